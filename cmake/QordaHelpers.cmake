@@ -1,13 +1,12 @@
 # qorda_add_test(NAME SOURCES... [LIBS ...])
-# A GoogleTest executable linked to the platform, discovered case by case by ctest.
+# A GoogleTest executable linked to the platform and the shared test main, discovered case by case
+# by ctest. QORDA_SOURCE_DIR names the source tree (for test data).
 function(qorda_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE qorda_platform GTest::gtest GTest::gtest_main ${ARG_LIBS})
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORDA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                   LABELS ${name})
+    target_link_libraries(${name} PRIVATE qorda_platform qorda_test_main ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE QORDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
 # qorda_add_bench(NAME SOURCES... [LIBS ...])
@@ -29,8 +28,8 @@ endfunction()
 # qorda_add_components(DIR NAMES...): add_subdirectory(DIR/NAME) for each name taking part.
 function(qorda_add_components dir)
     foreach(name IN LISTS ARGN)
-        qorda_component(${name} on)
-        if(on AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${name}/CMakeLists.txt)
+        qorda_component(${name} wanted)
+        if(wanted AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${name}/CMakeLists.txt)
             add_subdirectory(${dir}/${name})
         endif()
     endforeach()

@@ -1,0 +1,87 @@
+#pragma once
+// Modal message boxes with an icon and translated buttons. Tests script the answers and read
+// every message shown through MessageScript.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace app {
+
+enum class MsgIcon { Warning, Error, Information, Confirmation, None };
+
+enum MsgButton : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+};
+using MsgButtons = unsigned;
+
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+// Titles and button captions of the standard message boxes; translators replace them when the
+// language changes.
+struct MessageBoxTexts {
+    std::string warning = "Warning";
+    std::string error = "Error";
+    std::string information = "Information";
+    std::string confirm = "Confirm";
+    std::string yes = "&Yes";
+    std::string no = "&No";
+    std::string ok = "OK";
+    std::string cancel = "Cancel";
+    std::string abort = "&Abort";
+    std::string retry = "&Retry";
+    std::string ignore = "&Ignore";
+};
+MessageBoxTexts& CurrentMessageBoxTexts();
+
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    MsgIcon icon;
+    MsgButtons buttons;
+    std::vector<std::string> buttonCaptions; // in display order, as translated
+};
+
+// Shows a modal box and returns the button pressed (mrOk, mrYes, ...).
+int MessageDlg(const std::string& text, MsgIcon icon, MsgButtons buttons,
+               QWidget* parent = nullptr);
+// A box with a caption of its own and a single OK button (the platform's plain message box).
+void ShowMessage(const std::string& text);
+
+// While a script is installed, no box is shown: each message is recorded and the script gives
+// the answer. Scripts nest; the destructor restores the previous one.
+class MessageScript {
+public:
+    using Answerer = std::function<int(const ShownMessage&)>;
+    explicit MessageScript(Answerer answer = {});
+    ~MessageScript();
+    MessageScript(const MessageScript&) = delete;
+    MessageScript& operator=(const MessageScript&) = delete;
+
+    const std::vector<ShownMessage>& Shown() const { return shown_; }
+    int Answer(const ShownMessage& message);
+
+private:
+    Answerer answer_;
+    std::vector<ShownMessage> shown_;
+    MessageScript* previous_;
+};
+
+} // namespace app

@@ -1,0 +1,54 @@
+#include "textprint/rawprint.h"
+
+#include "textprint/errors.h"
+#include "textprint/outputfile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace textprint {
+
+namespace {
+
+void submitToPrinter(RawSpooler& spooler, const std::string& printer, std::string_view bytes,
+                     const std::string& title) {
+    if (!spooler.PrinterExists(printer)) {
+        throw EPrintError("A impressora \"" + printer + "\" não existe.");
+    }
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qorda-print-XXXXXX.prn"));
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open() || file.write(bytes.data(), size) != size || !file.flush()) {
+        throw EPrintError("Não foi possível preparar o trabalho de impressão: " +
+                          file.errorString().toStdString());
+    }
+    file.close();
+    spooler.Submit(printer, file.fileName().toStdString(), title);
+}
+
+} // namespace
+
+bool IsClassicPortName(const std::string& port) {
+    static const QRegularExpression classic(QStringLiteral("^(LPT[1-9]|COM[1-9]|PRN):?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return classic.match(QString::fromStdString(port)).hasMatch();
+}
+
+void SendRaw(const PrintTarget& target, std::string_view bytes, const std::string& title) {
+    RawSpooler& spooler = *hooks().spooler;
+    if (!target.printer.empty()) {
+        submitToPrinter(spooler, target.printer, bytes, title);
+        return;
+    }
+    if (target.port.empty() || IsClassicPortName(target.port)) {
+        const std::string printer = spooler.DefaultPrinter();
+        if (printer.empty()) {
+            throw EPrintError("Nenhuma impressora padrão está configurada.");
+        }
+        submitToPrinter(spooler, printer, bytes, title);
+        return;
+    }
+    WriteToPort(target.port, bytes);
+}
+
+} // namespace textprint

@@ -1,0 +1,21 @@
+#pragma once
+// Sending a finished byte stream to its target: a raw job on a spooler printer, or the bytes
+// written to a port (device or file). A job is submitted only once the whole stream sits in a
+// temporary file, and only to a printer the spooler knows, so a failure never leaves half a job.
+
+#include "textprint/hooks.h"
+
+#include <string>
+#include <string_view>
+
+namespace textprint {
+
+// True for the classic port names that stand for "the printer" (LPT1..LPT9, PRN, COM1..COM9),
+// which here mean the spooler's default printer.
+bool IsClassicPortName(const std::string& port);
+
+// Raises EPrintError when the printer does not exist, the spooler refuses the job or the port
+// cannot be written.
+void SendRaw(const PrintTarget& target, std::string_view bytes, const std::string& title);
+
+} // namespace textprint

@@ -1,0 +1,156 @@
+#include "textprint/trdprint.h"
+
+#include "textprint/errors.h"
+#include "textprint/escp.h"
+#include "textprint/jsondump.h"
+#include "textprint/pdfexport.h"
+#include "textprint/previewwindow.h"
+#include "textprint/rawprint.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace textprint {
+
+namespace {
+
+constexpr int kLimit = 1000; // lines and columns stop below this
+
+bool endsWithPdf(const std::string& path) {
+    return QString::fromStdString(path).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+// Runs one output of Fechar, keeping the first failure for after the others have run.
+template <typename Output> void attempt(std::exception_ptr& first, Output&& output) {
+    try {
+        output();
+    } catch (...) {
+        if (!first) {
+            first = std::current_exception();
+        }
+    }
+}
+
+} // namespace
+
+Document FinishDocument(Document doc) {
+    if (doc.pages.size() == 1 && doc.pages.front().entries.empty()) {
+        doc.pages.clear();
+    }
+    for (Page& page : doc.pages) {
+        SortEntries(page);
+    }
+    return doc;
+}
+
+TRDprint::TRDprint(QObject* parent) : QObject(parent) {}
+
+Page TRDprint::newPage() const {
+    Page page;
+    page.lines = TamanhoQteLinhas;
+    page.columns = TamanhoQteColunas;
+    page.lpi = LppDe(TamanhoQteLPP);
+    page.cpi = CppDe(FonteTamanhoPadrao);
+    return page;
+}
+
+bool TRDprint::Abrir() {
+    doc_ = Document{};
+    doc_.pages.push_back(newPage());
+    erros_.clear();
+    open_ = true;
+    return true;
+}
+
+void TRDprint::Imp(int linha, int coluna, const std::string& texto) {
+    ImpF(linha, coluna, texto, 0);
+}
+
+void TRDprint::ImpF(int linha, int coluna, const std::string& texto, unsigned atributos) {
+    if (texto.empty()) {
+        return;
+    }
+    if (!open_) {
+        refuse(linha, coluna, texto, "O documento não foi aberto.");
+        return;
+    }
+    Page& page = doc_.pages.back();
+    if (linha < 1 || coluna < 1 || linha >= kLimit || coluna >= kLimit || coluna > page.columns) {
+        refuse(linha, coluna, texto,
+               "Posição inválida: linha " + std::to_string(linha) + ", coluna " +
+                   std::to_string(coluna) + ".");
+        return;
+    }
+    page.entries.push_back(Entry{linha, coluna, texto, atributos & Atributo::Todos});
+}
+
+void TRDprint::NovaPagina() {
+    if (open_) {
+        doc_.pages.push_back(newPage());
+    }
+}
+
+void TRDprint::refuse(int linha, int coluna, const std::string& texto,
+                      const std::string& mensagem) {
+    const TRDprintErro erro{PaginaAtual(), linha, coluna, texto, mensagem};
+    erros_.push_back(erro);
+    if (AoErro) {
+        AoErro(erro);
+    }
+}
+
+PrintTarget TRDprint::target() const {
+    return PrintTarget{NomeImpressora, PortaComunicacao};
+}
+
+void TRDprint::Fechar() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    last_ = FinishDocument(std::exchange(doc_, Document{}));
+
+    std::exception_ptr failure;
+    attempt(failure, [this] { printOrPreview(last_); });
+    if (!ArquivoDump.empty()) {
+        attempt(failure, [this] { WriteJsonDump(last_, ArquivoDump); });
+    }
+    if (!ArquivoPdf.empty()) {
+        attempt(failure, [this] { WritePdf(last_, ArquivoPdf, Titulo); });
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void TRDprint::printOrPreview(const Document& doc) {
+    if (OpcoesPreview.Preview) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+            throw EPrintError("A visualização precisa da aplicação gráfica em execução.");
+        }
+        TextPreviewWindow window(doc, [&doc, title = Titulo](QWidget* parent) {
+            if (const auto chosen = hooks().choosePrinter(parent)) {
+                PrintTo(doc, *chosen, title);
+            }
+        });
+        hooks().showPreview(window);
+        return;
+    }
+    PrintTo(doc, target(), Titulo);
+}
+
+void TRDprint::PrintTo(const Document& doc, const PrintTarget& target, const std::string& title) {
+    if (target.printer.empty() && endsWithPdf(target.port)) {
+        WritePdf(doc, target.port, title);
+        return;
+    }
+    if (doc.pages.empty()) {
+        return;
+    }
+    SendRaw(target, EncodeEscP(doc), title);
+}
+
+} // namespace textprint

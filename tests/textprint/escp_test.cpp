@@ -1,0 +1,109 @@
+// The ESC/P encoder: small documents and the exact bytes a printer receives, written with the
+// control characters spelled out.
+#include "textprint/escp.h"
+
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace textprint {
+namespace {
+
+using testing::MakePage;
+using testing::Readable;
+
+namespace A = Atributo;
+
+// Initialise, select the PC code page table.
+const std::string kInit = "<ESC>@<ESC>t<0x01>";
+
+struct Case {
+    const char* name;
+    Document doc;
+    std::string expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Case> cases() {
+    return {
+        {"PlainTextAtDefaultTenCpiNeedsNoPitchCode",
+         {{MakePage(3, 80, 6, 10, {{1, 1, "AB", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x03>AB<CR><LF><FF>"},
+        {"TwentyCpiPageSelectsEliteCondensedOnceAndPadsWithBlanks",
+         {{MakePage(3, 170, 6, 20, {{1, 3, "X", 0}, {1, 6, "Y", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x03><ESC>M<SI>  X  Y<CR><LF><FF>"},
+        {"PitchChangeMidLineMovesTheHeadAbsolutely",
+         {{MakePage(1, 170, 6, 20, {{1, 1, "A", 0}, {1, 8, "B", A::Cpp12}, {1, 11, "C", 0}})}},
+         // B at 12 cpi: condensed off, head to 42/120 inch = 21/60; C back at 20 cpi: condensed
+         // on, head after B at 52/120 and C's column at 60/120, not a whole number of columns.
+         kInit + "<ESC>2<ESC>C<0x01><ESC>M<SI>A<DC2><ESC>$<0x15><0x00>B<SI><ESC>$<0x1E><0x00>C" +
+             "<CR><LF><FF>"},
+        {"ExpandedOnAndOffAcrossLines",
+         {{MakePage(2, 170, 6, 20,
+                    {{1, 1, "AB", A::Expandido}, {1, 9, "C", 0}, {2, 1, "D", A::Expandido}})}},
+         // AB expanded spans four grid columns, so C at column 9 is four blanks further.
+         kInit + "<ESC>2<ESC>C<0x02><ESC>M<SI><ESC>W<0x01>AB<ESC>W<0x00>    C<CR><LF>" +
+             "<ESC>W<0x01>D<CR><LF><FF>"},
+        {"BoldItalicUnderlineOnThenOffAtTheNextText",
+         {{MakePage(1, 80, 6, 10,
+                    {{1, 1, "A", A::Negrito | A::Italico | A::Sublinhado}, {1, 2, "B", 0}})}},
+         kInit +
+             "<ESC>2<ESC>C<0x01><ESC>E<ESC>4<ESC>-<0x01>A<ESC>F<ESC>5<ESC>-<0x00>B<CR><LF><FF>"},
+        {"EmptyLinesAreBareLineEnds",
+         {{MakePage(5, 80, 6, 10, {{3, 2, "X", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x05><CR><LF><CR><LF> X<CR><LF><FF>"},
+        {"TwoPagesEachEndWithFormFeedAndShareTheirSettings",
+         {{MakePage(4, 80, 6, 10, {{1, 1, "A", 0}}), MakePage(4, 80, 6, 10, {{2, 1, "B", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x04>A<CR><LF><FF><CR><LF>B<CR><LF><FF>"},
+        {"AnEmptyPageIsAFormFeed",
+         {{MakePage(4, 80, 6, 10, {{1, 1, "A", 0}}), MakePage(4, 80, 6, 10, {}),
+           MakePage(4, 80, 6, 10, {{1, 1, "B", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x04>A<CR><LF><FF><FF>B<CR><LF><FF>"},
+        {"EightLinesPerInch",
+         {{MakePage(96, 175, 8, 20, {{1, 1, "Z", 0}})}},
+         kInit + "<ESC>0<ESC>C`<ESC>M<SI>Z<CR><LF><FF>"},
+        {"GeometryChangeBetweenPagesIsSentAgain",
+         {{MakePage(72, 170, 6, 10, {{1, 1, "A", 0}}), MakePage(96, 175, 8, 10, {{1, 1, "B", 0}})}},
+         kInit + "<ESC>2<ESC>CHA<CR><LF><FF><ESC>0<ESC>C`B<CR><LF><FF>"},
+        {"PageLongerThan127LinesIsSetInInches",
+         {{MakePage(132, 80, 6, 10, {{1, 1, "A", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x00><0x16>A<CR><LF><FF>"},
+        {"SeventeenCpiIsCondensedPica",
+         {{MakePage(1, 137, 6, 17, {{1, 1, "A", 0}, {1, 3, "B", A::Cpp10}})}},
+         kInit + "<ESC>2<ESC>C<0x01><SI>A<DC2><ESC>$<0x07><0x00>B<CR><LF><FF>"},
+        {"FifteenCpiBitAndFiveCpiDefault",
+         {{MakePage(1, 40, 6, 5, {{1, 1, "A", 0}, {1, 2, "B", A::Cpp15}})}},
+         kInit + "<ESC>2<ESC>C<0x01><ESC>W<0x01>A<ESC>g<ESC>W<0x00>B<CR><LF><FF>"},
+        {"ExpandedAtFiveCpiStaysFiveCpi",
+         {{MakePage(1, 40, 6, 5, {{1, 1, "A", A::Expandido}, {1, 2, "B", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01><ESC>W<0x01>AB<CR><LF><FF>"},
+        {"LowestPitchBitWins",
+         {{MakePage(1, 80, 6, 10, {{1, 1, "A", A::Cpp12 | A::Cpp20}})}},
+         kInit + "<ESC>2<ESC>C<0x01><ESC>MA<CR><LF><FF>"},
+        {"TextGoesOutInCodePage850",
+         {{MakePage(1, 80, 6, 10, {{1, 1, "Ação€", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01>A<0x87><0xC6>o?<CR><LF><FF>"},
+        {"ControlCharactersInTextPrintAsBlanks",
+         {{MakePage(1, 80, 6, 10, {{1, 1, "A\x1B@\r\nB", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01>A @  B<CR><LF><FF>"},
+        {"OverlappingTextMovesTheHeadBack",
+         {{MakePage(1, 80, 6, 10, {{1, 1, "ABCD", 0}, {1, 2, "x", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01>ABCD<ESC>$<0x06><0x00>x<CR><LF><FF>"},
+        {"EmptyDocumentIsOnlyTheInitialisation", {}, kInit},
+    };
+}
+
+class EscPEncoding : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EscPEncoding, GivesTheExactBytes) {
+    EXPECT_EQ(Readable(EncodeEscP(GetParam().doc)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, EscPEncoding, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace textprint

@@ -1,0 +1,45 @@
+// The JSON page dump: its exact text, keys in order, entries as sorted.
+#include "textprint/jsondump.h"
+
+#include "testsupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace textprint {
+namespace {
+
+using testing::MakePage;
+
+TEST(JsonDump, WritesPagesAndEntriesWithKeysInTheirOrder) {
+    const Document doc{
+        {MakePage(72, 170, 6, 20, {{7, 148, "001234", Atributo::Expandido}, {8, 5, "Rua A", 0}}),
+         MakePage(96, 175, 8, 20, {})}};
+    EXPECT_EQ(DumpJson(doc),
+              "{\"pages\":[{\"lines\":72,\"columns\":170,\"lpi\":6,\"cpi\":20,\"entries\":["
+              "{\"line\":7,\"col\":148,\"text\":\"001234\",\"attrs\":8},"
+              "{\"line\":8,\"col\":5,\"text\":\"Rua A\",\"attrs\":0}]},"
+              "{\"lines\":96,\"columns\":175,\"lpi\":8,\"cpi\":20,\"entries\":[]}]}\n");
+}
+
+TEST(JsonDump, EmptyDocumentHasNoPages) {
+    EXPECT_EQ(DumpJson(Document{}), "{\"pages\":[]}\n");
+}
+
+TEST(JsonDump, TextsAreEscapedAndStayValidUtf8) {
+    const std::string text = "Aç\"\\/\n\t\x01\xFF";
+    const Document doc{{MakePage(1, 10, 6, 10, {{1, 1, text, 0}})}};
+    const std::string json = DumpJson(doc);
+    EXPECT_NE(json.find(R"("text":"Aç\"\\/\n\t\u0001�")"), std::string::npos) << json;
+
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
+    const QString back = parsed.object()["pages"][0]["entries"][0]["text"].toString();
+    EXPECT_EQ(back, QString::fromUtf8("Aç\"\\/\n\t\x01\xEF\xBF\xBD"));
+}
+
+} // namespace
+} // namespace textprint

@@ -1,0 +1,162 @@
+// Where Fechar sends a document: a port (file or device), a spooler printer, the default printer,
+// and the dump and PDF files beside it.
+#include "textprint/errors.h"
+#include "textprint/escp.h"
+#include "textprint/jsondump.h"
+#include "textprint/rawprint.h"
+#include "textprint/trdprint.h"
+
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace textprint {
+namespace {
+
+using testing::ReadFile;
+
+// A component with a two-page document ready to close, a recording spooler and a private
+// temporary folder (also the process's TMPDIR, so stray job files would show there).
+class TRDprintOutput : public ::testing::Test {
+protected:
+    TRDprintOutput() {
+        hooks_.current().spooler = spooler_;
+        const QByteArray previous = qgetenv("TMPDIR");
+        savedTmp_ = previous.isNull() ? std::nullopt : std::optional(previous);
+        qputenv("TMPDIR", spool_.path().toLocal8Bit());
+        rd_.TamanhoQteLinhas = 72;
+        rd_.TamanhoQteColunas = 170;
+        rd_.FonteTamanhoPadrao = TFonteTamanhoPadrao::S20cpp;
+        rd_.Titulo = "Notas";
+        rd_.Abrir();
+        rd_.ImpF(7, 148, "001234", Atributo::Expandido);
+        rd_.Imp(6, 5, "EMPRESA");
+        rd_.NovaPagina();
+        rd_.ImpF(7, 148, "001235", Atributo::Expandido);
+    }
+
+    ~TRDprintOutput() override {
+        if (savedTmp_) {
+            qputenv("TMPDIR", *savedTmp_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    QStringList spoolFiles() const { return QDir(spool_.path()).entryList(QDir::Files); }
+    std::string expectedStream() const { return EncodeEscP(rd_.UltimoDocumento()); }
+
+    ScopedHooks hooks_;
+    std::shared_ptr<testing::RecordingSpooler> spooler_ =
+        std::make_shared<testing::RecordingSpooler>();
+    QTemporaryDir dir_;
+    QTemporaryDir spool_;
+    std::optional<QByteArray> savedTmp_;
+    TRDprint rd_;
+};
+
+TEST_F(TRDprintOutput, PortPathReceivesTheWholeStreamReplacingTheFile) {
+    const QString out = path("nota.prn");
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older and longer content that must disappear completely");
+    old.close();
+    rd_.PortaComunicacao = out.toStdString();
+    rd_.Fechar();
+    EXPECT_EQ(ReadFile(out), expectedStream());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"nota.prn"});
+    EXPECT_TRUE(spooler_->jobs.empty());
+}
+
+TEST_F(TRDprintOutput, UnwritablePortIsAClearErrorAndTheComponentIsFree) {
+    rd_.PortaComunicacao = path("no/such/folder/nota.prn").toStdString();
+    try {
+        rd_.Fechar();
+        FAIL() << "no error";
+    } catch (const EPrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("no/such/folder/nota.prn"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(rd_.Aberto());
+    EXPECT_EQ(rd_.UltimoDocumento().pages.size(), 2U);
+}
+
+TEST_F(TRDprintOutput, NamedPrinterGetsOneRawJobHoldingTheWholeStream) {
+    spooler_->printers = {"EPSON_LX300"};
+    rd_.NomeImpressora = "EPSON_LX300";
+    rd_.Fechar();
+    ASSERT_EQ(spooler_->jobs.size(), 1U);
+    const auto& job = spooler_->jobs[0];
+    EXPECT_EQ(job.printer, "EPSON_LX300");
+    EXPECT_EQ(job.title, "Notas");
+    EXPECT_EQ(job.bytes, expectedStream());
+    EXPECT_TRUE(spoolFiles().isEmpty()) << "job file left behind";
+}
+
+TEST_F(TRDprintOutput, MissingPrinterIsAClearErrorAndNoJob) {
+    spooler_->printers = {"EPSON_LX300"};
+    rd_.NomeImpressora = "NAO_EXISTE";
+    try {
+        rd_.Fechar();
+        FAIL() << "no error";
+    } catch (const EPrintError& e) {
+        EXPECT_EQ(std::string(e.what()), "A impressora \"NAO_EXISTE\" não existe.");
+    }
+    EXPECT_TRUE(spooler_->jobs.empty());
+    EXPECT_TRUE(spoolFiles().isEmpty());
+    EXPECT_FALSE(rd_.Aberto());
+}
+
+TEST_F(TRDprintOutput, MissingPrinterThroughTheRealSpoolerIsAClearError) {
+    hooks_.current().spooler = MakeCupsSpooler();
+    rd_.NomeImpressora = "qorda_test_no_such_printer";
+    try {
+        rd_.Fechar();
+        FAIL() << "no error";
+    } catch (const EPrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("qorda_test_no_such_printer"), std::string::npos);
+    }
+    EXPECT_TRUE(spoolFiles().isEmpty());
+}
+
+TEST_F(TRDprintOutput, ClassicPortNameGoesToTheDefaultPrinter) {
+    spooler_->printers = {"HP", "EPSON"};
+    spooler_->defaultPrinter = "EPSON";
+    rd_.PortaComunicacao = "LPT1";
+    rd_.Fechar();
+    ASSERT_EQ(spooler_->jobs.size(), 1U);
+    EXPECT_EQ(spooler_->jobs[0].printer, "EPSON");
+}
+
+TEST_F(TRDprintOutput, NoDefaultPrinterIsAClearError) {
+    rd_.PortaComunicacao = "LPT1";
+    EXPECT_THROW(rd_.Fechar(), EPrintError);
+    EXPECT_TRUE(spooler_->jobs.empty());
+}
+
+TEST_F(TRDprintOutput, DumpAndPdfAreWrittenEvenWhenPrintingFails) {
+    rd_.NomeImpressora = "NAO_EXISTE";
+    rd_.ArquivoDump = path("nota.json").toStdString();
+    rd_.ArquivoPdf = path("nota.pdf").toStdString();
+    EXPECT_THROW(rd_.Fechar(), EPrintError);
+    EXPECT_EQ(ReadFile(path("nota.json")), DumpJson(rd_.UltimoDocumento()));
+    EXPECT_EQ(ReadFile(path("nota.pdf")).substr(0, 5), "%PDF-");
+}
+
+TEST(PortNames, ClassicNamesAreRecognised) {
+    for (const char* name : {"LPT1", "lpt2", "PRN", "COM1", "LPT1:"}) {
+        EXPECT_TRUE(IsClassicPortName(name)) << name;
+    }
+    for (const char* name : {"", "LPT", "LPT10", "/dev/usb/lp0", "out.prn", "xLPT1"}) {
+        EXPECT_FALSE(IsClassicPortName(name)) << name;
+    }
+}
+
+} // namespace
+} // namespace textprint

@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the print kit's tests: a spooler that records jobs, readable byte dumps,
+// files and a private temporary folder.
+
+#include "textprint/pagemodel.h"
+#include "textprint/spooler.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace textprint::testing {
+
+// A spooler with a fixed set of printers that keeps each job's bytes as read at submission.
+class RecordingSpooler : public RawSpooler {
+public:
+    struct Job {
+        std::string printer;
+        std::string title;
+        std::string bytes;
+        std::string file;
+    };
+
+    std::vector<std::string> printers;
+    std::string defaultPrinter;
+    std::vector<Job> jobs;
+
+    bool PrinterExists(const std::string& printer) override;
+    std::string DefaultPrinter() override { return defaultPrinter; }
+    int Submit(const std::string& printer, const std::string& file,
+               const std::string& title) override;
+};
+
+// Bytes as text with control characters spelled out ("<ESC>@<CR><LF>", "<0x87>").
+std::string Readable(const std::string& bytes);
+
+std::string ReadFile(const QString& path);
+
+// A page of the given geometry holding the given entries.
+Page MakePage(int lines, int columns, int lpi, int cpi, std::vector<Entry> entries);
+
+} // namespace textprint::testing
