@@ -35,11 +35,11 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 
 DateParts DecodeDate(TDateTime dt);
-TimeParts DecodeTime(TDateTime dt);  // rounded to the nearest millisecond
-int DayOfWeek(TDateTime dt);         // 1 = Sunday ... 7 = Saturday
+TimeParts DecodeTime(TDateTime dt); // rounded to the nearest millisecond
+int DayOfWeek(TDateTime dt);        // 1 = Sunday ... 7 = Saturday
 
-TDateTime DateOf(TDateTime dt); // the date part (time 00:00)
-TDateTime TimeOf(TDateTime dt); // the time part
+TDateTime DateOf(TDateTime dt);               // the date part (time 00:00)
+TDateTime TimeOf(TDateTime dt);               // the time part
 TDateTime IncMonth(TDateTime dt, int months); // keeps the day, clamped to the month's last day
 
 // The local clock. Tests and the database's SYSDATE may replace it; an empty function restores

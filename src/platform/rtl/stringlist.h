@@ -12,6 +12,7 @@ public:
     TStringList() = default;
 
     int Count() const { return static_cast<int>(lines_.size()); }
+    // Out-of-range indexes raise rtl::Exception ("List index out of bounds (N)").
     const std::string& operator[](int index) const;
     void Set(int index, std::string line);
 
@@ -27,10 +28,12 @@ public:
 
     // name=value lines: the first line whose name (text before the first "=") matches without
     // regard to case.
-    int IndexOfName(std::string_view name) const; // -1 when absent
+    int IndexOfName(std::string_view name) const;    // -1 when absent
     std::string Values(std::string_view name) const; // "" when absent
-    void SetValue(std::string_view name, std::string_view value); // replaces or appends
-    std::string Names(int index) const;
+    // Replaces the value of the first line with that name, or appends "name=value"; an empty
+    // value deletes the line, as in the classic runtime.
+    void SetValue(std::string_view name, std::string_view value);
+    std::string Names(int index) const; // "" for a line without "="
     std::string ValueFromIndex(int index) const;
 
     const std::vector<std::string>& Lines() const { return lines_; }
