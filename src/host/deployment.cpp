@@ -1,0 +1,56 @@
+#include "deployment.h"
+
+#include "rtl/stringlist.h"
+#include "rtl/strutils.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+namespace {
+
+void Override(std::string& value, const char* variable) {
+    if (const char* text = std::getenv(variable); text != nullptr) {
+        value = text;
+    }
+}
+
+} // namespace
+
+DeploymentSettings ReadDeploymentSettings(const std::filesystem::path& file) {
+    DeploymentSettings settings;
+    if (std::ifstream in(file); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        rtl::TStringList lines;
+        lines.SetText(text.str());
+        settings.serverName = rtl::Trim(lines.Values("SERVER NAME"));
+        settings.userName = rtl::Trim(lines.Values("USER NAME"));
+        settings.password = lines.Values("PASSWORD");
+        settings.rolePassword = lines.Values("ROLE PASSWORD");
+    }
+    Override(settings.serverName, "QORDA_SERVER_NAME");
+    Override(settings.userName, "QORDA_USER_NAME");
+    Override(settings.password, "QORDA_PASSWORD");
+    Override(settings.rolePassword, "QORDA_ROLE_PASSWORD");
+    return settings;
+}
+
+std::filesystem::path DeploymentSettingsFile() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&DeploymentSettingsFile), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        return std::filesystem::path(info.dli_fname).parent_path() / "qorda.conf";
+    }
+    return "qorda.conf";
+}
+
+const DeploymentSettings& Deployment() {
+    static const DeploymentSettings settings = ReadDeploymentSettings(DeploymentSettingsFile());
+    return settings;
+}
+
+} // namespace host

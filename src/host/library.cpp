@@ -1,0 +1,104 @@
+#include "library.h"
+
+#include "U_Datamodule_Library.h"
+#include "errorhandler.h"
+#include "linkedunits.h"
+
+#include "app/application.h"
+#include "app/unitsloader.h"
+#include "rtl/format.h"
+#include "rtl/strutils.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+namespace host {
+namespace {
+
+struct ModuleWide {
+    const char* name;
+    std::function<void()> create;
+    std::function<void()> release;
+};
+
+// Creates T owned by the library application object and stores it in `reference`.
+template <class T> std::function<void()> Creator(T*& reference) {
+    return [&reference] { reference = app::Application().CreateForm<T>(); };
+}
+
+// Nulls the reference, then destroys the object.
+template <class T> std::function<void()> Releaser(T*& reference) {
+    return [&reference] {
+        T* object = reference;
+        reference = nullptr;
+        app::Application().Release(object);
+    };
+}
+
+// Module-wide objects in creation order; LibExit releases those it names, in its own order.
+const std::array<ModuleWide, 1>& ModuleWideObjects() {
+    static const std::array<ModuleWide, 1> objects{{
+        {"DataModule_Library", Creator(DataModule_Library), Releaser(DataModule_Library)},
+    }};
+    return objects;
+}
+
+// Released by LibExit, in this order.
+constexpr std::array kReleasedByLibExit{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                        "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"};
+
+} // namespace
+
+void LibraryLoad() {
+    RegisterLinkedUnits();
+    app::Application().EnsureWindow();
+    app::UnitsLoader::Instance().Initialize();
+    for (const auto& object : ModuleWideObjects()) {
+        object.create();
+    }
+    rtl::FormatSettings().ShortDateFormat = "dd/mm/yyyy";
+}
+
+void DBSync(sqlite3* handle) {
+    app::Application().EnsureWindow();
+    InstallErrorHandler();
+
+    auto& database = DataModule_Library->Database1;
+    database.CloseDataSets();
+    database.Close();
+    database.SetHandle(handle);
+
+    // Consumes the session rows. A failure here leaves the database bound with its previous
+    // parameters and the language as it was.
+    const std::string params = LerParametrosSessao();
+
+    database.Close();
+    database.SetParamsText(params);
+    database.SetHandle(handle);
+
+    const int language = rtl::StrToIntDef(rtl::Trim(database.Params().Values("LANGUAGE")), 1);
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
+}
+
+void LibExit() {
+    for (const char* name : kReleasedByLibExit) {
+        const auto& objects = ModuleWideObjects();
+        const auto it = std::find_if(objects.begin(), objects.end(), [name](const ModuleWide& o) {
+            return std::string_view(o.name) == name;
+        });
+        if (it != objects.end()) {
+            it->release();
+        }
+    }
+    app::UnitsLoader::Instance().Finalize();
+}
+
+void LibraryUnload() {
+    app::Application().DestroyOwned();
+}
+
+} // namespace host

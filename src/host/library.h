@@ -1,0 +1,19 @@
+#pragma once
+// The library's lifecycle: what runs when the host loads it, binds it (DBSync), releases it
+// (LibExit) and unloads it.
+
+struct sqlite3;
+
+namespace host {
+
+// Load-time set-up, in order: the registrations of the linked units, the deferred unit
+// initialisations, the module-wide objects, the short date format.
+void LibraryLoad();
+// Binds the host's connection and session settings.
+void DBSync(sqlite3* handle);
+// Releases the module-wide objects and runs the deferred finalisations.
+void LibExit();
+// What goes with the library application object when the library is unloaded.
+void LibraryUnload();
+
+} // namespace host

@@ -1,0 +1,60 @@
+#include "soaprt/registrationlog.h"
+
+#include <utility>
+
+namespace soaprt {
+
+namespace {
+struct Log {
+    std::vector<TRegistrationCall> calls;
+    std::string unit;
+};
+
+Log& TheLog() {
+    static Log log;
+    return log;
+}
+} // namespace
+
+std::string TRegistrationCall::Text() const {
+    std::string text = registry + "." + operation + "(";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + arguments[i];
+    }
+    return text + ")";
+}
+
+const std::vector<TRegistrationCall>& RegistrationCalls() {
+    return TheLog().calls;
+}
+
+std::vector<TRegistrationCall> RegistrationCalls(std::string_view unit) {
+    std::vector<TRegistrationCall> calls;
+    for (const TRegistrationCall& call : TheLog().calls) {
+        if (call.unit == unit) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+TRegistrationUnitScope::TRegistrationUnitScope(std::string unit)
+    : previous_(std::exchange(TheLog().unit, std::move(unit))) {}
+
+TRegistrationUnitScope::~TRegistrationUnitScope() {
+    TheLog().unit = std::move(previous_);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+namespace detail {
+void Record(std::string registry, std::string operation, std::vector<std::string> arguments) {
+    Log& log = TheLog();
+    log.calls.push_back(
+        {log.unit, std::move(registry), std::move(operation), std::move(arguments)});
+}
+} // namespace detail
+
+} // namespace soaprt

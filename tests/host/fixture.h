@@ -1,0 +1,33 @@
+#pragma once
+// A small database of our own for the binding and session tests: the session hand-over table,
+// companies and the configuration row, in a temporary file.
+
+#include "db/dialect.h"
+
+#include <filesystem>
+#include <string>
+
+namespace hosttest {
+
+class FixtureDatabase {
+public:
+    FixtureDatabase();
+    ~FixtureDatabase();
+    FixtureDatabase(const FixtureDatabase&) = delete;
+    FixtureDatabase& operator=(const FixtureDatabase&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    sqlite3* Handle() const { return connection_.get(); }
+
+    // Runs statements natively on the fixture's own connection.
+    void Exec(const std::string& sql) const;
+    // The first column of the first row, as text ("" when no row or NULL).
+    std::string Scalar(const std::string& sql) const;
+    void AddSessionRow(const std::string& name, const std::string& value, double order) const;
+
+private:
+    std::filesystem::path path_;
+    db::ConnectionPtr connection_;
+};
+
+} // namespace hosttest

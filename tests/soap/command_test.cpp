@@ -1,0 +1,85 @@
+// `qorda-host soap` and the insurance registration binding registered at load.
+
+#include "soap/binding.h"
+#include "soap_command.h"
+#include "soaprt/registrationlog.h"
+#include "test_registration.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome Soap(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = RunSoapCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(SoapCommandTest, CallsListsTheInsuranceRegistrationExactly) {
+    const Outcome run = Soap({"calls", "U_AverbacaoSeguroATM"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "InvRegistry.RegisterInterface(ATMWebSvrPortType, \"urn:ATMWebSvr\", "
+                       "\"ISO-8859-1\", \"\", \"\")\n"
+                       "InvRegistry.RegisterDefaultSOAPAction(ATMWebSvrPortType, "
+                       "\"urn:ATMWebSvr#%operationName%\")\n");
+}
+
+TEST(SoapCommandTest, SummaryListsTheUnitWithItsSevenOperationsInOrder) {
+    const Outcome run = Soap({"summary"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("U_AverbacaoSeguroATM: interface ATMWebSvrPortType, 7 operations, "
+                           "0 type classes, 0 element classes, 0 arrays, 0 enumerations\n"
+                           "  averbaCTe\n  averbaCTe20\n  averbaNFe\n  averbaNFe20\n"
+                           "  averbaATM\n  listaErros\n  AddBackMail\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(SoapCommandTest, RegistrationRunsOnceHoweverOftenItIsAsked) {
+    soap::RegisterBindings();
+    soap::RegisterBindings();
+    EXPECT_EQ(soaprt::RegistrationCalls("U_AverbacaoSeguroATM").size(), 2u);
+}
+
+TEST(SoapCommandTest, RequestWritesTheRpcEnvelopeWithEveryParameter) {
+    const Outcome run = Soap({"request", "U_AverbacaoSeguroATM", "averbaATM"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto doc = soaptest::Parse(run.out);
+    ASSERT_NE(doc, nullptr) << run.out;
+    EXPECT_NE(run.out.find("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), std::string::npos);
+    EXPECT_NE(run.out.find("<ns1:averbaATM xmlns:ns1=\"urn:ATMWebSvr\""), std::string::npos)
+        << run.out;
+    for (const char* param :
+         {"usuario", "senha", "codatm", "Serie", "TipoDeViagem", "HoraEmbarque"}) {
+        EXPECT_NE(run.out.find(std::string("<") + param + " xsi:type=\"xsd:string\""),
+                  std::string::npos)
+            << param;
+    }
+    EXPECT_EQ(Soap({"request", "U_AverbacaoSeguroATM", "listaErros"}).code, 0);
+}
+
+TEST(SoapCommandTest, ReportsFailuresAndWrongUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    for (const Case& c :
+         {Case{{}, 2}, Case{{"summary", "x"}, 2}, Case{{"calls"}, 2},
+          Case{{"request", "U_AverbacaoSeguroATM"}, 2}, Case{{"nada"}, 2},
+          Case{{"calls", "WSNada"}, 1}, Case{{"request", "U_AverbacaoSeguroATM", "naoExiste"}, 1},
+          Case{{"request", "WSNada", "x"}, 1}}) {
+        const Outcome run = Soap(c.args);
+        EXPECT_EQ(run.code, c.code) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "emit_xsd.h"
+
+#include "output.h"
+
+#include <set>
+#include <sstream>
+
+namespace soapgen {
+
+namespace {
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct XsdWriter {
+    const Catalogue& cat;
+    std::size_t ns;
+
+    std::string Prefix(int n) const {
+        return static_cast<std::size_t>(n) == ns ? "tns" : "q" + std::to_string(n);
+    }
+
+    std::string TypeName(const Kind& k) const {
+        switch (k.base) {
+        case Base::String:
+            return "xs:string";
+        case Base::Int:
+            return "xs:int";
+        case Base::Long:
+            return "xs:long";
+        case Base::Double:
+            return "xs:double";
+        case Base::Boolean:
+            return "xs:boolean";
+        case Base::Decimal:
+            return "xs:decimal";
+        case Base::DateTime:
+            return "xs:dateTime";
+        case Base::AnyType:
+            return "xs:anyType";
+        case Base::Byte:
+            return "xs:unsignedByte";
+        default: {
+            const Def& d = cat.defs[static_cast<std::size_t>(k.def)];
+            return Prefix(d.ns) + ":" + d.name;
+        }
+        }
+    }
+
+    std::string Element(const std::string& name, const Kind& k, int flags,
+                        const std::string& extra = {}) const {
+        std::string e = "      <xs:element";
+        if ((flags & 1) != 0) {
+            e += " minOccurs=\"0\"";
+        }
+        e += extra + " name=\"" + Escape(name) + "\"";
+        if ((flags & 4) != 0) {
+            e += " nillable=\"true\"";
+        }
+        return e + " type=\"" + TypeName(k) + "\"/>\n";
+    }
+
+    std::string Write() const {
+        const Namespace& me = cat.namespaces[ns];
+        std::set<int> refs;
+        std::ostringstream body;
+        const auto note = [&](const Kind& k) {
+            if (k.def >= 0) {
+                refs.insert(cat.defs[static_cast<std::size_t>(k.def)].ns);
+            }
+        };
+        for (const Def& d : cat.defs) {
+            if (static_cast<std::size_t>(d.ns) != ns) {
+                continue;
+            }
+            if (d.IsComplex()) {
+                const bool booking = d.category == Category::Booking;
+                body << "  <xs:complexType name=\"" << Escape(d.name) << "\">\n    <xs:sequence>\n";
+                for (const Field& f : d.fields) {
+                    note(f.kind);
+                    body << Element(f.name, f.kind, FieldFlags(f.kind, booking));
+                }
+                body << "    </xs:sequence>\n  </xs:complexType>\n  <xs:element name=\""
+                     << Escape(d.name) << "\" nillable=\"true\" type=\"tns:" << Escape(d.name)
+                     << "\"/>\n";
+            } else if (d.category == Category::Enumeration) {
+                body << "  <xs:simpleType name=\"" << Escape(d.name)
+                     << "\">\n    <xs:restriction base=\"xs:string\">\n";
+                for (const std::string& v : d.values) {
+                    body << "      <xs:enumeration value=\"" << Escape(v) << "\"/>\n";
+                }
+                body << "    </xs:restriction>\n  </xs:simpleType>\n  <xs:element name=\""
+                     << Escape(d.name) << "\" type=\"tns:" << Escape(d.name) << "\"/>\n";
+            } else if (d.item.kind.base == Base::Byte) {
+                body << "  <xs:simpleType name=\"" << Escape(d.name)
+                     << "\">\n    <xs:restriction base=\"xs:base64Binary\"/>\n  "
+                        "</xs:simpleType>\n  <xs:element name=\""
+                     << Escape(d.name) << "\" type=\"tns:" << Escape(d.name) << "\"/>\n";
+            } else {
+                note(d.item.kind);
+                const Kind& item = d.item.kind;
+                const bool nillable = item.base == Base::String || item.base == Base::Complex ||
+                                      item.base == Base::AnyType;
+                const std::string itemName =
+                    item.def >= 0 ? cat.defs[static_cast<std::size_t>(item.def)].name : d.item.text;
+                body << "  <xs:complexType name=\"" << Escape(d.name) << "\">\n    <xs:sequence>\n"
+                     << Element(itemName, item, 1 | (nillable ? 4 : 0), " maxOccurs=\"unbounded\"")
+                     << "    </xs:sequence>\n  </xs:complexType>\n  <xs:element name=\""
+                     << Escape(d.name) << "\" nillable=\"true\" type=\"tns:" << Escape(d.name)
+                     << "\"/>\n";
+            }
+        }
+        refs.erase(static_cast<int>(ns));
+        std::ostringstream o;
+        o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Generated by soapgen from the "
+             "binding catalogue. -->\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
+          << " xmlns:tns=\"" << Escape(me.uri) << "\"";
+        for (const int r : refs) {
+            o << " xmlns:" << Prefix(r) << "=\""
+              << Escape(cat.namespaces[static_cast<std::size_t>(r)].uri) << "\"";
+        }
+        o << " targetNamespace=\"" << Escape(me.uri) << "\" elementFormDefault=\"qualified\">\n";
+        for (const int r : refs) {
+            const Namespace& other = cat.namespaces[static_cast<std::size_t>(r)];
+            o << "  <xs:import namespace=\"" << Escape(other.uri) << "\" schemaLocation=\""
+              << other.ident << ".xsd\"/>\n";
+        }
+        o << body.str() << "</xs:schema>\n";
+        return o.str();
+    }
+};
+
+} // namespace
+
+int EmitXsd(const Catalogue& cat, const std::string& outDir) {
+    int written = 0;
+    for (std::size_t n = 0; n < cat.namespaces.size(); ++n) {
+        const XsdWriter w{cat, n};
+        written += WriteIfChanged(outDir + "/schema/" + cat.namespaces[n].ident + ".xsd", w.Write())
+                       ? 1
+                       : 0;
+    }
+    return written;
+}
+
+} // namespace soapgen
