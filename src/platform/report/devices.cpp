@@ -1,0 +1,207 @@
+#include "report/devices.h"
+
+#include "report/paint.h"
+#include "report/report.h"
+#include "report/units.h"
+#include "report/viewer.h"
+#include "rtl/exceptions.h"
+
+#include <QDialog>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+PrintDialogHook& DialogHook() {
+    static PrintDialogHook hook;
+    return hook;
+}
+
+PreviewHook& ViewHook() {
+    static PreviewHook hook;
+    return hook;
+}
+
+QPageLayout FullPageLayout(const PaperSize& paper) {
+    const bool landscape = paper.Width > paper.Height;
+    const QSizeF portrait =
+        landscape ? QSizeF(paper.Height, paper.Width) : QSizeF(paper.Width, paper.Height);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+PaperSize PaperOf(const Report& report) {
+    return {report.PrinterSetup().PaperWidth, report.PrinterSetup().PaperHeight};
+}
+
+// Paints each page as it arrives on a paged device; pages outside [from, to] (1-based, 0 = no
+// limit) are skipped.
+class PaintingSink : public PageSink {
+public:
+    PaintingSink(QPagedPaintDevice& device, int from = 0, int to = 0)
+        : device_(device), from_(from), to_(to) {}
+
+    void AddPage(Page page) override {
+        ++pageNo_;
+        if ((from_ > 0 && pageNo_ < from_) || (to_ > 0 && pageNo_ > to_)) {
+            return;
+        }
+        if (!painter_.isActive()) {
+            if (!painter_.begin(&device_)) {
+                throw rtl::Exception("The output device could not be opened");
+            }
+        } else if (!device_.newPage()) {
+            throw rtl::Exception("The output device refused a new page");
+        }
+        PaintPage(painter_, page, device_.logicalDpiX() / kMmPerInch);
+    }
+
+    void Finish() {
+        if (painter_.isActive()) {
+            painter_.end();
+        } else if (pageNo_ > 0) {
+            throw rtl::Exception("No page of the report lies in the chosen page range");
+        }
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    int from_;
+    int to_;
+    int pageNo_ = 0;
+};
+
+void DefaultPreview(Report& report) {
+    QDialog dialog;
+    dialog.setWindowTitle(QString::fromStdString(report.Name()));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* viewer = new Viewer(&dialog);
+    layout->addWidget(viewer);
+    viewer->SetReport(&report);
+    viewer->Generate();
+    dialog.resize(900, 700);
+    dialog.exec();
+}
+
+} // namespace
+
+void SetPrintDialogHook(PrintDialogHook hook) {
+    DialogHook() = std::move(hook);
+}
+
+void SetPreviewHook(PreviewHook hook) {
+    ViewHook() = std::move(hook);
+}
+
+bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
+    if (DialogHook()) {
+        return DialogHook()(printer, options);
+    }
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, options.AllowPrintToFile);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (options.PageCount > 0) {
+        dialog.setMinMax(1, options.PageCount);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void RunPreview(Report& report) {
+    if (ViewHook()) {
+        ViewHook()(report);
+        return;
+    }
+    DefaultPreview(report);
+}
+
+void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {
+    printer.setFullPage(true);
+    printer.setPageLayout(FullPageLayout(paper));
+}
+
+void WritePdf(Report& report, const QString& fileName) {
+    if (fileName.isEmpty()) {
+        throw rtl::Exception("No file name given for the PDF output");
+    }
+    QPdfWriter writer(fileName);
+    writer.setResolution(kReferencePdfDpi);
+    writer.setPageLayout(FullPageLayout(PaperOf(report)));
+    writer.setTitle(QString::fromStdString(report.Name()));
+    PaintingSink sink(writer);
+    report.Generate(sink);
+    sink.Finish();
+}
+
+void WritePdf(const Document& document, const QString& fileName) {
+    if (fileName.isEmpty()) {
+        throw rtl::Exception("No file name given for the PDF output");
+    }
+    QPdfWriter writer(fileName);
+    writer.setResolution(kReferencePdfDpi);
+    writer.setPageLayout(FullPageLayout(document.Paper));
+    PaintingSink sink(writer);
+    for (const Page& page : document.Pages) {
+        sink.AddPage(page);
+    }
+    sink.Finish();
+}
+
+bool PrintToPrinter(Report& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!report.PrinterName().empty()) {
+        printer.setPrinterName(QString::fromStdString(report.PrinterName()));
+    }
+    SetUpPrinter(printer, PaperOf(report));
+    if (report.ShowPrintDialog()) {
+        PrintDialogOptions options;
+        options.AllowPrintToFile = report.AllowPrintToFile();
+        if (!RunPrintDialog(printer, options)) {
+            return false;
+        }
+    }
+    PrintReport(report, printer);
+    return true;
+}
+
+void PrintReport(Report& report, QPrinter& printer) {
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    report.Generate(sink);
+    sink.Finish();
+}
+
+void PrintDocument(const Document& document, QPrinter& printer) {
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    for (const Page& page : document.Pages) {
+        sink.AddPage(page);
+    }
+    sink.Finish();
+}
+
+QImage RenderPage(const Document& document, int pageIndex, double dpi) {
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(document.Pages.size())) {
+        throw rtl::Exception("Page " + std::to_string(pageIndex + 1) + " does not exist");
+    }
+    const double pxPerMm = dpi / kMmPerInch;
+    QImage image(static_cast<int>(document.Paper.Width * pxPerMm + 0.5),
+                 static_cast<int>(document.Paper.Height * pxPerMm + 0.5), QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, document.Pages[static_cast<std::size_t>(pageIndex)], pxPerMm);
+    return image;
+}
+
+} // namespace report

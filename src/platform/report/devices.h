@@ -1,0 +1,59 @@
+#pragma once
+// Output devices: PDF file (no dialog), printer (through the print dialog hook), image, and the
+// preview hook used by the Screen device.
+//
+// The two hooks exist so that tests and the application can script what a user would do:
+// SetPrintDialogHook replaces the Qt print dialog (return false to act as "Cancel"; the hook may
+// also set up the printer, e.g. a PDF output file), SetPreviewHook replaces the modal preview
+// shown for DeviceType "Screen". An empty function restores the default.
+
+#include "report/page.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QPrinter;
+
+namespace report {
+
+class Report;
+
+// Resolution of the PDF files the kit writes (device pixels per inch).
+inline constexpr int kReferencePdfDpi = 1200;
+
+struct PrintDialogOptions {
+    bool AllowPrintToFile = false;
+    int PageCount = 0; // 0 when not known before printing
+};
+
+using PrintDialogHook = std::function<bool(QPrinter& printer, const PrintDialogOptions& options)>;
+using PreviewHook = std::function<void(Report& report)>;
+
+void SetPrintDialogHook(PrintDialogHook hook);
+void SetPreviewHook(PreviewHook hook);
+
+// Shows the print dialog (or its hook); false when the user cancelled.
+bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options);
+// Shows the report in a modal preview (or hands it to the hook).
+void RunPreview(Report& report);
+
+// Sets the printer's paper to the document's paper, full page, no margins.
+void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
+
+// Generates the report straight into a PDF file, one page at a time.
+void WritePdf(Report& report, const QString& fileName);
+void WritePdf(const Document& document, const QString& fileName);
+
+// Generates the report and prints it: printer name from the report, the print dialog unless
+// ShowPrintDialog is off. False when the dialog was cancelled.
+bool PrintToPrinter(Report& report);
+// Paints already generated pages on a printer that is set up, honouring its page range.
+void PrintDocument(const Document& document, QPrinter& printer);
+// Generates the report onto a printer that is set up (no dialog).
+void PrintReport(Report& report, QPrinter& printer);
+
+// Paints one page (0-based) into an image at `dpi`, white background.
+QImage RenderPage(const Document& document, int pageIndex, double dpi);
+
+} // namespace report

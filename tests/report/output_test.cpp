@@ -1,0 +1,213 @@
+// Output devices: PDF (read back with pdfinfo and pdftotext), printer through the dialog hook,
+// images and the viewer give the same pages; the page dump's JSON.
+
+#include "report/devices.h"
+#include "report/pagedump.h"
+#include "report/viewer.h"
+#include "support.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+namespace {
+
+class Output : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        ASSERT_TRUE(dir.isValid());
+        rpt.PrinterSetup().SetA4(report::Orientation::Landscape);
+        rpt.PageHeader().SetHeight(12);
+        auto& title = AddLabel(rpt.PageHeader(), "title", "Relatório Múltiplas Tabelas Preço", 150,
+                               2, 120, 8);
+        title.SetFont({.Name = "Arial", .Size = 16, .Bold = true});
+        title.SetAlignment(report::TextAlignment::Right);
+        rpt.Detail().SetHeight(4);
+        AddField(rpt.Detail(), "code", "CODE", 1.3, 0.3, 12.4, 3.5)
+            .SetAlignment(report::TextAlignment::Right);
+        AddField(rpt.Detail(), "desc", "DESC", 17.7, 0.3, 65.4, 3.5);
+        auto& price = AddField(rpt.Detail(), "price", "PRICE", 167.5, 0.3, 20, 3.5);
+        price.SetDisplayFormat("#,0.0000;-#,0.0000");
+        price.SetAlignment(report::TextAlignment::Right);
+        rpt.PageFooter().SetHeight(5);
+        auto& page = rpt.PageFooter().Add<report::SystemVariable>("page");
+        page.SetVarType(report::SystemVarType::PageNumber);
+        page.SetBounds(260, 0.5, 20, 4);
+        for (int i = 1; i <= 130; ++i) {
+            data.AddRow({i, "PRODUTO " + std::to_string(i), 1000.0 + i / 4.0});
+        }
+        rpt.SetDataPipeline(&data);
+    }
+    void TearDown() override {
+        report::SetPrintDialogHook({});
+        report::SetPreviewHook({});
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    report::MemoryDataSource data{{"CODE", "DESC", "PRICE"}};
+    report::Report rpt;
+};
+
+TEST_F(Output, PdfHoldsTheTextsOnTheSamePagesAsTheLayout) {
+    const auto document = rpt.Generate();
+    ASSERT_GT(document.Pages.size(), 2u);
+    rpt.SetDeviceType(report::dtPDFFile);
+    rpt.SetTextFileName(path("out.pdf").toStdString());
+    EXPECT_TRUE(rpt.Print());
+    EXPECT_EQ(PdfPageCount(path("out.pdf")), static_cast<int>(document.Pages.size()));
+
+    const QString text = PdfText(path("out.pdf"));
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), static_cast<int>(document.Pages.size()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Relatório Múltiplas Tabelas Preço")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1.032,5000")));
+    // Each product is on the PDF page where the layout put it.
+    for (const auto& p : Named(document, "desc")) {
+        const QString page = pages[p.page - 1] + QLatin1Char(' ');
+        EXPECT_TRUE(page.contains(QRegularExpression(
+            QRegularExpression::escape(QString::fromStdString(p.text)) + QStringLiteral("\\s"))))
+            << p.text << " on page " << p.page;
+    }
+}
+
+TEST_F(Output, PdfWithoutFileNameIsAnError) {
+    rpt.SetDeviceType(report::dtPDFFile);
+    EXPECT_THROW(rpt.Print(), rtl::Exception);
+}
+
+TEST_F(Output, PrinterDialogCancelPrintsNothingAndAcceptPrintsAllPages) {
+    rpt.SetDeviceType(report::dtPrinter);
+    rpt.SetAllowPrintToFile(true);
+    int dialogs = 0;
+    report::SetPrintDialogHook([&](QPrinter&, const report::PrintDialogOptions& options) {
+        ++dialogs;
+        EXPECT_TRUE(options.AllowPrintToFile);
+        return false;
+    });
+    EXPECT_FALSE(rpt.Print());
+    EXPECT_EQ(dialogs, 1);
+
+    const QString file = path("printer.pdf");
+    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    });
+    EXPECT_TRUE(rpt.Print());
+    EXPECT_EQ(dialogs, 2);
+    const auto pages = static_cast<int>(rpt.Generate().Pages.size());
+    EXPECT_EQ(PdfPageCount(file), pages);
+    EXPECT_TRUE(PdfText(file).contains(QStringLiteral("PRODUTO 130")));
+
+    // A page range chosen in the dialog prints only those pages.
+    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path("range.pdf"));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        return true;
+    });
+    EXPECT_TRUE(rpt.Print());
+    EXPECT_EQ(PdfPageCount(path("range.pdf")), 1);
+    EXPECT_TRUE(PdfText(path("range.pdf")).contains(QStringLiteral("Relatório")));
+}
+
+TEST_F(Output, ShowPrintDialogOffSkipsTheDialog) {
+    rpt.SetDeviceType(report::dtPrinter);
+    rpt.SetShowPrintDialog(false);
+    bool asked = false;
+    report::SetPrintDialogHook([&](QPrinter&, const report::PrintDialogOptions&) {
+        asked = true;
+        return false;
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("direct.pdf"));
+    report::SetUpPrinter(printer, {297, 210});
+    report::PrintReport(rpt, printer);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(PdfPageCount(path("direct.pdf")), static_cast<int>(rpt.Generate().Pages.size()));
+}
+
+TEST_F(Output, ViewerPdfAndImagesAgreeOnPagesAndInk) {
+    report::Viewer viewer;
+    viewer.resize(800, 600);
+    viewer.SetReport(&rpt);
+    viewer.Generate();
+    const auto document = rpt.Generate();
+    EXPECT_EQ(viewer.PageCount(), static_cast<int>(document.Pages.size()));
+    report::WritePdf(document, path("doc.pdf"));
+    EXPECT_EQ(PdfPageCount(path("doc.pdf")), viewer.PageCount());
+
+    const QImage image = report::RenderPage(document, 0, 96);
+    EXPECT_EQ(image.width(), static_cast<int>(297 * 96 / 25.4 + 0.5));
+    // The right-aligned title leaves ink near its right edge (6.35 + 150 + 120 mm), none right of
+    // it.
+    auto inkIn = [&](double fromMm, double toMm, double topMm, double bottomMm) {
+        const double px = 96 / 25.4;
+        for (int y = static_cast<int>(topMm * px); y < static_cast<int>(bottomMm * px); ++y) {
+            for (int x = static_cast<int>(fromMm * px); x < static_cast<int>(toMm * px); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(266, 276.35, 8, 16));
+    EXPECT_FALSE(inkIn(277, 296, 8, 16));
+    EXPECT_THROW(report::RenderPage(document, viewer.PageCount(), 96), rtl::Exception);
+}
+
+TEST_F(Output, ScreenDeviceGoesToThePreviewHook) {
+    report::Report* previewed = nullptr;
+    report::SetPreviewHook([&](report::Report& r) { previewed = &r; });
+    EXPECT_TRUE(rpt.Print());
+    EXPECT_EQ(previewed, &rpt);
+}
+
+TEST_F(Output, PageDumpListsPlacedElementsInMillimetres) {
+    rpt.Get<report::DBText>("price").SetVisible(false);
+    const auto document = rpt.Generate();
+    report::WritePageDump(document, path("dump.json"));
+    QFile file(path("dump.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto root = QJsonDocument::fromJson(file.readAll()).object();
+    const auto pages = root.value("pages").toArray();
+    ASSERT_EQ(pages.size(), static_cast<int>(document.Pages.size()));
+    const auto elements = pages[0].toObject().value("elements").toArray();
+    ASSERT_FALSE(elements.isEmpty());
+    const auto title = elements[0].toObject();
+    EXPECT_EQ(title.keys(),
+              (QStringList{"band", "height", "left", "name", "text", "top", "width"}));
+    EXPECT_EQ(title.value("band").toString(), "pageHeader");
+    EXPECT_EQ(title.value("name").toString(), "title");
+    EXPECT_DOUBLE_EQ(title.value("left").toDouble(), 156.35);
+    EXPECT_DOUBLE_EQ(title.value("top").toDouble(), 8.35);
+    EXPECT_DOUBLE_EQ(title.value("width").toDouble(), 120.0);
+    EXPECT_EQ(title.value("text").toString(), "Relatório Múltiplas Tabelas Preço");
+    const auto first = elements[1].toObject();
+    EXPECT_EQ(first.value("band").toString(), "detail");
+    EXPECT_EQ(first.value("name").toString(), "code");
+    EXPECT_DOUBLE_EQ(first.value("left").toDouble(), 7.65);
+    EXPECT_DOUBLE_EQ(first.value("top").toDouble(), 18.65);
+    for (const auto& page : pages) {
+        for (const auto& e : page.toObject().value("elements").toArray()) {
+            EXPECT_NE(e.toObject().value("name").toString(), "price");
+        }
+    }
+    EXPECT_THROW(report::WritePageDump(document, path("no/such/dir/dump.json")), rtl::Exception);
+}
+
+} // namespace
