@@ -1,0 +1,143 @@
+#include "db/database.h"
+
+#include "db/dberror.h"
+#include "db/query.h"
+#include "db/sqllexer.h"
+#include "rtl/strutils.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace db {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<TDatabase*> databases;
+};
+
+Registry& Databases() {
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+TDatabase::TDatabase(std::string databaseName) : databaseName_(std::move(databaseName)) {
+    Registry& r = Databases();
+    const std::lock_guard lock(r.mutex);
+    r.databases.push_back(this);
+}
+
+TDatabase::~TDatabase() {
+    Disconnect();
+    Registry& r = Databases();
+    const std::lock_guard lock(r.mutex);
+    std::erase(r.databases, this);
+}
+
+void TDatabase::CheckInactive(const char* what) const {
+    if (Connected())
+        throw EDatabaseError(std::string("Cannot change ") + what + " of database '" +
+                                 databaseName_ + "' while it is connected",
+                             "");
+}
+
+void TDatabase::SetDatabaseName(std::string name) {
+    CheckInactive("the name");
+    databaseName_ = std::move(name);
+}
+
+void TDatabase::SetParams(const rtl::TStringList& params) {
+    CheckInactive("the parameters");
+    params_ = params;
+}
+
+void TDatabase::SetParamsText(std::string_view text) {
+    CheckInactive("the parameters");
+    params_.SetText(text);
+}
+
+void TDatabase::SetParam(std::string_view name, std::string_view value) {
+    CheckInactive("the parameters");
+    params_.SetValue(name, value);
+}
+
+void TDatabase::SetConnected(bool connected) {
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+void TDatabase::Open() {
+    if (Connected())
+        return;
+    const std::string path = params_.Values("SERVER NAME");
+    if (path.empty())
+        throw EDatabaseError("Database '" + databaseName_ + "' has no SERVER NAME parameter", "");
+    owned_ = OpenConnection(path, false);
+    handle_ = owned_.get();
+    const std::string user = rtl::Trim(params_.Values("USER NAME"));
+    if (!user.empty())
+        SetConnectionUser(handle_, rtl::UpperCase(user));
+    if (!AfterConnect)
+        return;
+    try {
+        AfterConnect(*this);
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+void TDatabase::Close() {
+    Disconnect();
+}
+
+void TDatabase::Disconnect() {
+    CloseDataSets();
+    if (handle_ != nullptr)
+        ReleaseCachedStatements(handle_);
+    handle_ = nullptr;
+    owned_.reset();
+}
+
+void TDatabase::SetHandle(sqlite3* handle) {
+    Disconnect();
+    if (handle == nullptr)
+        return;
+    InstallDialect(handle);
+    handle_ = handle;
+    const std::string user = rtl::Trim(params_.Values("USER NAME"));
+    if (!user.empty())
+        SetConnectionUser(handle_, rtl::UpperCase(user));
+}
+
+void TDatabase::CloseDataSets() {
+    // Closing detaches, so work on a copy.
+    const auto open = dataSets_;
+    for (TQuery* query : open)
+        query->Close();
+    dataSets_.clear();
+}
+
+void TDatabase::AttachDataSet(TQuery* query) {
+    if (std::find(dataSets_.begin(), dataSets_.end(), query) == dataSets_.end())
+        dataSets_.push_back(query);
+}
+
+void TDatabase::DetachDataSet(TQuery* query) {
+    std::erase(dataSets_, query);
+}
+
+TDatabase* Session::FindDatabase(std::string_view name) {
+    Registry& r = Databases();
+    const std::lock_guard lock(r.mutex);
+    for (TDatabase* database : r.databases)
+        if (!database->DatabaseName().empty() && sql::SameAscii(database->DatabaseName(), name))
+            return database;
+    return nullptr;
+}
+
+} // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+// TDatabase: a named connection. It either binds a foreign engine handle (not owned: closing only
+// releases it) or opens its own connection from its parameter list ("SERVER NAME" is the file
+// path) and then runs AfterConnect. Every database registers itself by name; queries find it
+// through Session::FindDatabase, matched without regard to case.
+
+#include "db/dialect.h"
+#include "rtl/stringlist.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class TQuery;
+
+class TDatabase {
+public:
+    explicit TDatabase(std::string databaseName = {});
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+    ~TDatabase();
+
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string name); // raises while connected
+
+    // The parameter list; it can only change while not connected (raises otherwise).
+    const rtl::TStringList& Params() const { return params_; }
+    void SetParams(const rtl::TStringList& params);
+    void SetParamsText(std::string_view text);
+    void SetParam(std::string_view name, std::string_view value);
+
+    bool Connected() const { return handle_ != nullptr; }
+    void SetConnected(bool connected);
+    // Opens a connection of its own from Params (no-op when connected), then runs AfterConnect;
+    // if AfterConnect fails the connection is closed again and the error raised.
+    void Open();
+    // Closes every open query, then closes the own connection or releases the bound handle.
+    void Close();
+
+    // Binds a foreign handle (nullptr releases it). The dialect is installed on it.
+    void SetHandle(sqlite3* handle);
+    sqlite3* Handle() const { return handle_; }
+    bool OwnsHandle() const { return owned_ != nullptr; }
+
+    std::function<void(TDatabase&)> AfterConnect;
+
+    void CloseDataSets();
+    int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
+
+    // Used by TQuery while it is open.
+    void AttachDataSet(TQuery* query);
+    void DetachDataSet(TQuery* query);
+
+private:
+    void CheckInactive(const char* what) const;
+    void Disconnect();
+
+    std::string databaseName_;
+    rtl::TStringList params_;
+    ConnectionPtr owned_;
+    sqlite3* handle_ = nullptr;
+    std::vector<TQuery*> dataSets_;
+};
+
+namespace Session {
+// The database registered under this name (without regard to case), or nullptr.
+TDatabase* FindDatabase(std::string_view name);
+} // namespace Session
+
+} // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+// The registry behind serverobjects.h, as the rewriter and the connection set-up see it.
+
+#include "db/serverobjects.h"
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace db::detail {
+
+enum class ServerObjectKind { Function, Procedure, TableFunction };
+
+struct ServerObject {
+    std::string name;    // qualified, upper case: "QORDA.PKG_QORDA.GET_EMPRESA"
+    std::string sqlName; // the engine function or module name: "QORDA__PKG_QORDA__GET_EMPRESA"
+    ServerObjectKind kind = ServerObjectKind::Function;
+    int argCount = 0;
+    ScalarFunction function;
+    Procedure procedure;
+    TableFunction table;
+    std::string tableSchema; // declaration of the table function's virtual table
+};
+
+// nullptr when no object has that name (any case).
+const ServerObject* FindServerObject(std::string_view qualifiedName);
+// Grows with every registration; a connection compares it with what it installed.
+std::size_t ServerObjectGeneration();
+// Installs the objects registered since `installedUpTo` and advances it.
+void InstallServerObjects(sqlite3* connection, std::size_t& installedUpTo);
+
+} // namespace db::detail

@@ -1,0 +1,211 @@
+// The Oracle dialect, case by case: statement, parameters, expected rows (each field read with
+// AsString) on the test schema, with the clock at 15/03/2024 10:30:00.
+
+#include "testobjects.h"
+
+#include "db/dberror.h"
+#include "db/rewriter.h"
+
+namespace dbtest {
+namespace {
+
+struct DialectCase {
+    const char* name;
+    std::string sql;
+    ParamList params;
+    Rows rows;
+};
+
+const std::vector<DialectCase>& Cases() {
+    static const std::vector<DialectCase> cases = {
+        {"dual", "SELECT 'a' X, dummy FROM DUAL", {}, {{"a", "X"}}},
+        {"sysdate reads as a date-time",
+         "SELECT SYSDATE \"Data\" FROM DUAL",
+         {},
+         {{"15/03/2024 10:30:00"}}},
+        {"trunc of a date is the day", "select trunc(sysdate) from dual", {}, {{"15/03/2024"}}},
+        {"date arithmetic on day counts",
+         "SELECT TRUNC(SYSDATE) - FUNDACAO FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         {},
+         {{"0"}}},
+        {"user", "SELECT USER U FROM DUAL", {}, {{"TESTER"}}},
+        {"schema table with any case and spacing",
+         "select razao_social from qorda_fis . empresa where codigo_empresa = :c",
+         {{"c", 1.0}},
+         {{"Frigorífico Um"}}},
+        {"schema.table.column",
+         "SELECT QORDA_FIS.EMPRESA.RAZAO_SOCIAL FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA=2",
+         {},
+         {{"Distribuidora Dois"}}},
+        {"package function with arguments",
+         "select qorda.pkg_teste.dobro(:x) from dual",
+         {{"x", 21}},
+         {{"42"}}},
+        {"schema function", "SELECT QORDA.TESTE_SOMA(2, 3) S FROM DUAL", {}, {{"5"}}},
+        {"table function",
+         "SELECT PESO, QUANTIDADE FROM TABLE(QORDA_MAT.PKG_TESTE.SALDO(1, 2, 10, "
+         "TRUNC(SYSDATE)))",
+         {},
+         {{"15", "3"}}},
+        {"table function with no rows",
+         "SELECT PESO FROM TABLE(QORDA_MAT.PKG_TESTE.SALDO(1, 0, 0, SYSDATE))",
+         {},
+         {}},
+        {"table function correlated with the outer row",
+         "SELECT P.CODIGO_PRODUTO, (SELECT S.PESO FROM TABLE(QORDA_MAT.PKG_TESTE.SALDO(:e, "
+         "0, P.CODIGO_PRODUTO, SYSDATE)) S) PESO FROM QORDA_VEN.PRODUTO P ORDER BY 1",
+         {{"e", 1}},
+         {{"101", "151,5"}, {"102", "153"}, {"103", "154,5"}}},
+        {"nvl treats the empty text as null",
+         "SELECT NVL(NULL, 'x'), NVL('', 'y'), "
+         "NVL('z', 'w') FROM DUAL",
+         {},
+         {{"x", "y", "z"}}},
+        {"nvl2", "SELECT NVL2(NULL, 'a', 'b'), NVL2(1, 'a', 'b') FROM DUAL", {}, {{"b", "a"}}},
+        {"decode with null matching null",
+         "SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois', 'outro'), "
+         "DECODE(5, 1, 'um'), DECODE(5, 1, 'um', 'padrao'), DECODE('2', 2, 'num') FROM DUAL",
+         {},
+         {{"nulo", "dois", "", "padrao", "num"}}},
+        {"to_char number masks",
+         "SELECT TO_CHAR(5, '09'), TO_CHAR(42, 'FM000000'), TO_CHAR(1234, 'FM00000000'), "
+         "TO_CHAR(1234.5, '999G990D00'), TO_CHAR(-7, 'FM09'), TO_CHAR(123, '09') FROM DUAL",
+         {},
+         {{" 05", "000042", "00001234", "   1.234,50", "-07", "###"}}},
+        {"to_char date masks",
+         "SELECT TO_CHAR(D, 'DD/MM/YYYY'), TO_CHAR(D, 'HH24:MI:SS'), TO_CHAR(D, 'DD/MM/YYYY "
+         "HH24:MI:SS'), TO_CHAR(D, 'YYYY'), TO_CHAR(D, 'MM') FROM (SELECT "
+         "TO_DATE('05/01/2024 18:09:10', 'DD/MM/YYYY HH24:MI:SS') D FROM DUAL)",
+         {},
+         {{"05/01/2024", "18:09:10", "05/01/2024 18:09:10", "2024", "01"}}},
+        {"to_date reads as a date",
+         "SELECT TO_DATE('2024-02-29', 'YYYY-MM-DD') FROM DUAL",
+         {},
+         {{"29/02/2024"}}},
+        {"to_number",
+         "SELECT TO_NUMBER('42') + 1, TO_NUMBER('2.5') * 2 FROM DUAL",
+         {},
+         {{"43", "5"}}},
+        {"trunc of numbers",
+         "SELECT TRUNC(2.789, 2), TRUNC(-2.7), TRUNC(1.15, 2) FROM DUAL",
+         {},
+         {{"2,78", "-2", "1,15"}}},
+        {"add_months keeps the month end",
+         "SELECT ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), "
+         "ADD_MONTHS(TO_DATE('15/03/2024', 'DD/MM/YYYY'), -2) FROM DUAL",
+         {},
+         {{"29/02/2024", "15/01/2024"}}},
+        {"instr",
+         "SELECT INSTR('banana', 'an'), INSTR('banana', 'an', 3), "
+         "INSTR('banana', 'an', 1, 2), INSTR('banana', 'an', -1), INSTR('ação', 'o') "
+         "FROM DUAL",
+         {},
+         {{"2", "4", "4", "4", "4"}}},
+        {"lpad and rpad",
+         "SELECT LPAD('7', 3, '0'), RPAD('ab', 4, '*'), LPAD('abcdef', 3), "
+         "RPAD('ção', 5, '.') FROM DUAL",
+         {},
+         {{"007", "ab**", "abc", "ção.."}}},
+        {"upper and lower with accents",
+         "SELECT UPPER('ação'), LOWER('ÇÃO É') FROM DUAL",
+         {},
+         {{"AÇÃO", "ção é"}}},
+        {"like is case-sensitive, '*' literal",
+         "SELECT CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END, CASE WHEN 'Abc' LIKE 'A_c' THEN 1 "
+         "ELSE 0 END, CASE WHEN 'xAbc' LIKE '*%' THEN 1 ELSE 0 END, CASE WHEN 'a_c' LIKE "
+         "'a\\_c' ESCAPE '\\' THEN 1 ELSE 0 END FROM DUAL",
+         {},
+         {{"0", "1", "0", "1"}}},
+        {"division never truncates",
+         "SELECT 10/4, 10/5, 7/2*2, 1 + 9 / 2 FROM DUAL",
+         {},
+         {{"2,5", "2", "7", "5,5"}}},
+        {"concatenation treats null as empty",
+         "SELECT 'a' || NULL || 'b', CODIGO_EMPRESA || ' - ' || RAMO_ATIVIDADE, "
+         "(NULL || 'x') || NVL(NULL, 'y') FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         {},
+         {{"ab", "2 - ", "xy"}}},
+        {"strings, quoted identifiers and comments are left alone",
+         "SELECT 'QORDA.PKG_TESTE.DOBRO :x 10/4 sysdate || ' T, \"a/b\" FROM (SELECT 1 "
+         "\"a/b\") -- :y 10/4\n/* :z QORDA.X */",
+         {},
+         {{"QORDA.PKG_TESTE.DOBRO :x 10/4 sysdate || ", "1"}}},
+        {"minus", "SELECT 1 FROM DUAL MINUS SELECT 2 FROM DUAL", {}, {{"1"}}},
+        {"analytic max over the whole result",
+         "SELECT CODIGO_PRODUTO, MAX(CODIGO_PRODUTO) OVER () M FROM QORDA_VEN.PRODUTO ORDER BY "
+         "1",
+         {},
+         {{"101", "103"}, {"102", "103"}, {"103", "103"}}},
+        {"inline view", "SELECT TMP.X FROM (SELECT 1 X FROM DUAL) TMP", {}, {{"1"}}},
+        {"one parameter for every occurrence, any case",
+         "SELECT :a + :A, :1 FROM DUAL",
+         {{"A", 2}, {"1", "um"}},
+         {{"4", "um"}}},
+        {"an empty text binds as null",
+         "SELECT NVL(:t, 'vazio'), :t IS NULL FROM DUAL",
+         {{"t", ""}},
+         {{"vazio", "1"}}},
+        {"package function without parentheses",
+         "select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual",
+         {},
+         {{""}}},
+    };
+    return cases;
+}
+
+class DialectCases : public DbFixture {};
+
+TEST_F(DialectCases, EveryCaseGivesItsRows) {
+    for (const auto& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(Select(c.sql, c.params), c.rows) << c.sql;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(DialectCases, PackageStateIsPerConnection) {
+    Exec("BEGIN QORDA.PKG_TESTE.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
+    EXPECT_EQ(Select("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual"), Rows{{"3"}});
+    auto other = db::OpenConnection(":memory:");
+    EXPECT_TRUE(db::ConnectionValue(other.get(), "EMPRESA").IsNull());
+}
+
+TEST_F(DialectCases, SessionMarkerDeleteTakesExactlyTheMarkerRows) {
+    int order = 0;
+    for (const char* name : {"*BDE*SERVER NAME", "*BDE*LANGUAGE", "*bde*x", "x*BDE*", "*BDE*",
+                             "*BDExLANGUAGE", "outro"})
+        Exec("INSERT INTO QORDA.QORDA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, 'v', :o)",
+             {{"n", name}, {"o", ++order}});
+    EXPECT_EQ(Select("select name from qorda.qorda_session where name like '*BDE*%' "
+                     "order by n_value"),
+              (Rows{{"*BDE*SERVER NAME"}, {"*BDE*LANGUAGE"}, {"*BDE*"}}));
+    auto del = Query("delete qorda.qorda_session where name like '*BDE*%'");
+    del->ExecSQL();
+    EXPECT_EQ(del->RowsAffected(), 3);
+    EXPECT_EQ(Select("SELECT NAME FROM QORDA.QORDA_SESSION ORDER BY N_VALUE"),
+              (Rows{{"*bde*x"}, {"x*BDE*"}, {"*BDExLANGUAGE"}, {"outro"}}));
+}
+
+TEST(Rewriter, LeavesCommentsAndStringsAsWritten) {
+    const auto r = db::Rewrite("SELECT '10/4' FROM QORDA.T -- sysdate 10/4 :x\n");
+    ASSERT_EQ(r.statements.size(), 1u);
+    EXPECT_EQ(r.statements[0], "SELECT '10/4' FROM \"QORDA.T\" -- sysdate 10/4 :x\n");
+    EXPECT_TRUE(r.params.empty());
+}
+
+TEST(Rewriter, CachesTheRewritePerText) {
+    const auto a = db::CachedRewrite("SELECT 1 FROM QORDA.ANY_TABLE");
+    const auto b = db::CachedRewrite("SELECT 1 FROM QORDA.ANY_TABLE");
+    EXPECT_EQ(a.get(), b.get());
+}
+
+TEST(Rewriter, AliasDotColumnIsNotASchema) {
+    const auto r = db::Rewrite("SELECT E.RAZAO_SOCIAL FROM QORDA_FIS.EMPRESA E");
+    EXPECT_EQ(r.statements[0], "SELECT E.RAZAO_SOCIAL FROM \"QORDA_FIS.EMPRESA\" E");
+}
+
+} // namespace
+} // namespace dbtest

@@ -1,0 +1,68 @@
+// SET ROLE ... IDENTIFIED BY: checked against the deployment setting, the password never shown.
+
+#include "testobjects.h"
+
+#include "db/dberror.h"
+#include "db/secretmask.h"
+
+namespace dbtest {
+namespace {
+
+class Roles : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        db::SetRolePasswordProvider([](std::string_view role) -> std::optional<std::string> {
+            if (role == "QORDA_USER")
+                return std::string("Sen#a-Certa");
+            return std::nullopt;
+        });
+    }
+    void TearDown() override {
+        db::SetRolePasswordProvider({});
+        DbFixture::TearDown();
+    }
+    std::string ErrorOf(const std::string& sql, const ParamList& params = {}) {
+        try {
+            Exec(sql, params);
+        } catch (const db::EDatabaseError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(Roles, TheRightPasswordEnablesTheRole) {
+    EXPECT_NO_THROW(Exec("SET ROLE QORDA_USER IDENTIFIED BY \"Sen#a-Certa\""));
+    EXPECT_NO_THROW(Exec("set role qorda_user identified by :senha", {{"senha", "Sen#a-Certa"}}));
+    EXPECT_EQ(db::ConnectionValue(connection_.get(), "SESSION_ROLE").AsString(), "QORDA_USER");
+}
+
+TEST_F(Roles, AWrongPasswordFailsWithoutShowingIt) {
+    const auto error = ErrorOf("SET ROLE QORDA_USER IDENTIFIED BY SenhaErrada-123");
+    EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
+    EXPECT_EQ(error.find("SenhaErrada"), std::string::npos) << error;
+    EXPECT_NE(error.find("IDENTIFIED BY ********"), std::string::npos) << error;
+    EXPECT_EQ(error.find("Sen#a-Certa"), std::string::npos) << error;
+    const auto bound = ErrorOf("SET ROLE QORDA_USER IDENTIFIED BY :s", {{"s", "errada"}});
+    EXPECT_NE(bound.find("ORA-01979"), std::string::npos) << bound;
+    EXPECT_NE(ErrorOf("SET ROLE QORDA_USER").find("ORA-01979"), std::string::npos);
+}
+
+TEST_F(Roles, AnUnknownRoleOrNoSettingFails) {
+    EXPECT_NE(ErrorOf("SET ROLE OUTRO IDENTIFIED BY x").find("ORA-01919"), std::string::npos);
+    db::SetRolePasswordProvider({});
+    EXPECT_NE(ErrorOf("SET ROLE QORDA_USER IDENTIFIED BY \"Sen#a-Certa\"").find("ORA-01919"),
+              std::string::npos);
+}
+
+TEST(SecretMask, MasksEverythingAfterIdentifiedBy) {
+    EXPECT_EQ(db::MaskSecrets("set role r identified by abc-def, s"),
+              "set role r identified by ********");
+    EXPECT_EQ(db::MaskSecrets("SET ROLE R IDENTIFIED BY :p"), "SET ROLE R IDENTIFIED BY :p");
+    EXPECT_EQ(db::MaskSecrets("SELECT 'identified by x' FROM DUAL"),
+              "SELECT 'identified by x' FROM DUAL");
+}
+
+} // namespace
+} // namespace dbtest
