@@ -80,9 +80,9 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect() {
-    // The role password is a deployment setting; the data-access layer masks it in any message.
-    auto query =
-        NewQuery({"SET ROLE QORDA_USER IDENTIFIED BY \"" + host::Deployment().rolePassword + "\""});
+    // The role password is a deployment setting, bound so it never becomes statement text.
+    auto query = NewQuery({"SET ROLE QORDA_USER IDENTIFIED BY :senha"});
+    query->ParamByName("senha").SetAsString(host::Deployment().rolePassword);
     query->ExecSQL();
 
     query->SQL().Clear();
