@@ -1,0 +1,25 @@
+# Writes OUTPUT, a C++ source holding the text of every file of INPUTS ("|"-separated) as a
+# string constant, in the order given, for qordadb::SchemaScripts().
+string(REPLACE "|" ";" inputs "${INPUTS}")
+set(body "")
+foreach(input IN LISTS inputs)
+    file(READ "${input}" text)
+    get_filename_component(name "${input}" NAME)
+    string(APPEND body "    {\"${name}\", R\"qorda_sql(${text})qorda_sql\"},\n")
+endforeach()
+file(WRITE "${OUTPUT}.tmp"
+"// Generated from database/schema/*.sql at build time. Do not edit.
+#include \"database/schema.h\"
+
+namespace qordadb {
+
+std::span<const SchemaScript> SchemaScripts() {
+    static const SchemaScript scripts[] = {
+${body}    };
+    return scripts;
+}
+
+} // namespace qordadb
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,25 @@
+#pragma once
+// The system's database: the tables, views and indexes of the seven schemas QORDA, QORDA_VEN,
+// QORDA_MAT, QORDA_FIS, QORDA_FIN, QORDA_PCP and QORDA_RH, all in one SQLite file. The object
+// SCHEMA.NAME is the table, view or index named exactly "SCHEMA.NAME" (upper case, one dot).
+
+#include <span>
+
+struct sqlite3;
+
+namespace qordadb {
+
+// One DDL script, in the order the scripts must run (schemas, then views, then fixed rows).
+struct SchemaScript {
+    const char* name;
+    const char* sql;
+};
+
+// The scripts of database/schema, embedded at build time.
+std::span<const SchemaScript> SchemaScripts();
+
+// Runs every script on the connection inside one transaction. On failure nothing is left
+// behind and rtl::Exception is raised naming the script and carrying the engine's message.
+void CreateSchema(sqlite3* connection);
+
+} // namespace qordadb

@@ -1,0 +1,44 @@
+-- QORDA_FIN: customers and agents.
+
+CREATE TABLE "QORDA_FIN.CLIENTE" (
+    CODIGO_CLIENTE          INTEGER PRIMARY KEY,
+    NOME_CLIENTE            VARCHAR2(80) NOT NULL,
+    NOME_FANTASIA           VARCHAR2(40),
+    TIPO_PESSOA             VARCHAR2(1)  NOT NULL CHECK (TIPO_PESSOA IN ('J', 'F', 'E')),
+    CGC_CPF                 VARCHAR2(14),
+    INSCRICAO_ESTADUAL      VARCHAR2(20),
+    ENDERECO                VARCHAR2(80),
+    BAIRRO                  VARCHAR2(40),
+    CEP                     VARCHAR2(9),
+    CIDADE                  VARCHAR2(40),
+    UF                      VARCHAR2(2),
+    PAIS                    VARCHAR2(40),
+    FONE                    VARCHAR2(20),
+    SUFRAMA                 VARCHAR2(12),
+    DATA_VALIDADE_SUFRAMA   DATE,
+    CODIGO_AGENTE           INTEGER,
+    ATIVO                   VARCHAR2(1) DEFAULT 'S' NOT NULL
+);
+CREATE INDEX "QORDA_FIN.IX_CLIENTE_CGC_CPF" ON "QORDA_FIN.CLIENTE" (CGC_CPF);
+CREATE INDEX "QORDA_FIN.IX_CLIENTE_NOME" ON "QORDA_FIN.CLIENTE" (NOME_CLIENTE);
+
+-- Sales agents (representatives). TIPO_COMISSAO 3 is the commission on delivered loads.
+CREATE TABLE "QORDA_FIN.AGENTE" (
+    CODIGO_AGENTE   INTEGER PRIMARY KEY,
+    NOME            VARCHAR2(80) NOT NULL,
+    NOME_FANTASIA   VARCHAR2(40),
+    TIPO_PESSOA     VARCHAR2(1) NOT NULL,
+    CGC_CPF         VARCHAR2(14),
+    TIPO_COMISSAO   INTEGER DEFAULT 1 NOT NULL,
+    PERCENTUAL_COMISSAO NUMBER,
+    ATIVO           VARCHAR2(1) DEFAULT 'S' NOT NULL
+);
+
+-- Instalments of the invoices (receivables).
+CREATE TABLE "QORDA_FIN.PARCELA_NOTA_SAIDA" (
+    SEQUENCIAL_NOTA_SAIDA  INTEGER NOT NULL,
+    PARCELA                INTEGER NOT NULL,
+    DATA_VENCIMENTO        DATE    NOT NULL,
+    VALOR                  NUMBER  NOT NULL,
+    PRIMARY KEY (SEQUENCIAL_NOTA_SAIDA, PARCELA)
+);

@@ -1,0 +1,23 @@
+// Registers the server objects of the database when the platform library is loaded, so that
+// every connection the data-access layer opens or binds can call them.
+
+#include "registration.h"
+
+namespace qordadb::server {
+namespace {
+
+struct Registrar {
+    Registrar() {
+        RegisterPkgQorda();
+        RegisterSetNlsParameters();
+        RegisterPermissaoEmpresa();
+        RegisterPkgErro();
+        RegisterPkgInconsistenciaContabil();
+        RegisterPkgSaldoEstoque();
+    }
+};
+
+const Registrar registrar;
+
+} // namespace
+} // namespace qordadb::server

@@ -1,0 +1,25 @@
+#pragma once
+// The host's connection to a database file, registered for the data-access layer under a name
+// of its own. A missing file or one that is not a database raises an error naming the path.
+
+#include "db/database.h"
+
+#include <string>
+
+namespace host {
+
+class HostDatabase {
+public:
+    explicit HostDatabase(const std::string& path);
+    ~HostDatabase();
+    HostDatabase(const HostDatabase&) = delete;
+    HostDatabase& operator=(const HostDatabase&) = delete;
+
+    const std::string& Name() const { return database_.DatabaseName(); }
+    db::TDatabase& Database() { return database_; }
+
+private:
+    db::TDatabase database_;
+};
+
+} // namespace host

@@ -1,0 +1,114 @@
+#include "pluginhost.h"
+
+#include "db/query.h"
+
+#include <QApplication>
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : self.parent_path();
+}
+
+void ExecNative(sqlite3* connection, const char* sql,
+                const std::initializer_list<std::pair<std::string, double>>& rows) {
+    for (const auto& [text, order] : rows) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(connection));
+        }
+        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
+        const auto eq = text.find('=');
+        const std::string name = "*BDE*" + text.substr(0, eq);
+        const std::string value = text.substr(eq + 1);
+        sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(raw, 3, order);
+        if (sqlite3_step(raw) != SQLITE_DONE) {
+            throw std::runtime_error(sqlite3_errmsg(connection));
+        }
+    }
+}
+
+} // namespace
+
+void WriteSessionRows(sqlite3* connection, const SessionSettings& settings) {
+    ExecNative(connection,
+               "INSERT INTO \"QORDA.QORDA_SESSION\" (NAME, C_VALUE, N_VALUE) VALUES (?, ?, ?)",
+               {{"SERVER NAME=" + settings.serverName, 1},
+                {"USER NAME=" + settings.userName, 2},
+                {"LANGUAGE=" + std::to_string(settings.language), 3},
+                {"DEFAULT COMPANY=" + std::to_string(settings.company), 4}});
+}
+
+void EnsureHostApplication() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    static int argc = 1;
+    static char name[] = "qorda-host";
+    static char* argv[] = {name, nullptr};
+    // Lives until the process ends, like a host's own application object.
+    static const auto* application = new QApplication(argc, argv);
+    static_cast<void>(application);
+}
+
+std::filesystem::path PluginHost::DefaultLibrary() {
+    return ExecutableFolder() / "qorda_plugin.so";
+}
+
+PluginHost::PluginHost(std::filesystem::path library) {
+    if (library.empty()) {
+        library = DefaultLibrary();
+    }
+    handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        throw std::runtime_error("cannot load the plug-in " + library.string() + ": " + dlerror());
+    }
+}
+
+PluginHost::~PluginHost() {
+    if (!exited_) {
+        try {
+            LibExit();
+        } catch (...) {
+            // Unloading goes on; the library reported nothing more useful than the earlier error.
+        }
+    }
+    dlclose(handle_);
+}
+
+void* PluginHost::Symbol(const char* name) const {
+    void* symbol = dlsym(handle_, name);
+    if (symbol == nullptr) {
+        throw std::runtime_error(std::string("the plug-in does not export ") + name);
+    }
+    return symbol;
+}
+
+void PluginHost::DBSync(sqlite3* connection) {
+    using Fn = void (*)(void*, void*, void*);
+    reinterpret_cast<Fn>(Symbol("DBSync"))(nullptr, connection, nullptr);
+}
+
+void PluginHost::LibExit() {
+    using Fn = void (*)();
+    exited_ = true;
+    reinterpret_cast<Fn>(Symbol("LibExit"))();
+}
+
+} // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// The host side of the plug-in contract: write the session hand-over rows, load the library,
+// bind it with DBSync, and release and unload it again (LibExit, dlclose), in that order.
+
+#include <filesystem>
+#include <string>
+
+struct sqlite3;
+
+namespace host {
+
+struct SessionSettings {
+    std::string serverName; // the database file
+    std::string userName;
+    int language = 1;
+    int company = 1;
+};
+
+// Writes the "*BDE*" rows the library consumes on DBSync.
+void WriteSessionRows(sqlite3* connection, const SessionSettings& settings);
+
+// Makes sure the process has a Qt application (offscreen when there is no display).
+void EnsureHostApplication();
+
+class PluginHost {
+public:
+    // Loads the plug-in beside the executable (or the given file); raises on failure.
+    explicit PluginHost(std::filesystem::path library = {});
+    ~PluginHost(); // LibExit when not yet called, then unload
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    void DBSync(sqlite3* connection);
+    void LibExit();
+    // An entry point by name; raises when the library lacks it.
+    void* Symbol(const char* name) const;
+
+    static std::filesystem::path DefaultLibrary();
+
+private:
+    void* handle_ = nullptr;
+    bool exited_ = false;
+};
+
+} // namespace host

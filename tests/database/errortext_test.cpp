@@ -1,0 +1,46 @@
+#include "errortext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qordadb::server::ErrorPattern;
+using qordadb::server::TranslateErrorMessage;
+
+const std::vector<ErrorPattern> kPatterns = {
+    {"UNIQUE constraint failed:", "Registro duplicado em %s."},
+    {"no such table:", "Tabela inexistente: %s."},
+    {"constraint failed", "Restrição violada."},
+    {"syntax error", "Erro de sintaxe."},
+};
+
+struct Case {
+    const char* raw;
+    const char* expected;
+};
+
+const Case kCases[] = {
+    // %s takes the rest of the first line; the statement on the next line stays out.
+    {"UNIQUE constraint failed: QORDA_VEN.PRODUTO.CODIGO_PRODUTO\nINSERT INTO ...",
+     "Registro duplicado em QORDA_VEN.PRODUTO.CODIGO_PRODUTO."},
+    // The first pattern in order wins over a later, more general one.
+    {"NOT NULL constraint failed: X.Y", "Restrição violada."},
+    // Without regard to case.
+    {"No Such Table: qorda.nada", "Tabela inexistente: qorda.nada."},
+    {"near \"FROMM\": syntax error", "Erro de sintaxe."},
+    // Unknown messages come back unchanged.
+    {"disk quota exceeded", "disk quota exceeded"},
+    {"", ""},
+};
+
+TEST(ErrorText, TranslatesByFirstMatchingPattern) {
+    for (const Case& c : kCases)
+        EXPECT_EQ(TranslateErrorMessage(c.raw, kPatterns), c.expected) << c.raw;
+}
+
+TEST(ErrorText, NoPatternsLeaveTheMessage) {
+    EXPECT_EQ(TranslateErrorMessage("UNIQUE constraint failed: A.B", {}),
+              "UNIQUE constraint failed: A.B");
+}
+
+} // namespace

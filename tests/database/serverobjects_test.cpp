@@ -1,0 +1,162 @@
+// The server objects, called the way the library calls them: through statements of the dialect.
+
+#include "schemadb.h"
+
+#include "db/dberror.h"
+#include "db/serverobjects.h"
+#include "rtl/datetime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_db::SchemaDatabase;
+
+constexpr const char* kGetEmpresa = "select QORDA.PKG_QORDA.Get_Empresa EMPRESA from dual";
+constexpr const char* kSetEmpresa = "BEGIN QORDA.PKG_QORDA.SET_EMPRESA(:1); END;";
+
+TEST(PkgQorda, SetEmpresaThenGetEmpresaPerConnection) {
+    SchemaDatabase first("pkg_qorda_first");
+    SchemaDatabase second("pkg_qorda_second");
+    EXPECT_TRUE(first.Value(kGetEmpresa).IsNull()); // nothing set yet
+    first.Exec(kSetEmpresa, {rtl::Variant(3.0)});
+    second.Exec(kSetEmpresa, {rtl::Variant(5.0)});
+    EXPECT_EQ(first.Value(kGetEmpresa), rtl::Variant(std::int64_t{3}));
+    EXPECT_EQ(second.Value(kGetEmpresa), rtl::Variant(std::int64_t{5}));
+    first.Exec(kSetEmpresa, {rtl::Variant()});
+    EXPECT_TRUE(first.Value(kGetEmpresa).IsNull());
+    EXPECT_EQ(second.Value(kGetEmpresa), rtl::Variant(std::int64_t{5}));
+}
+
+TEST(PkgQorda, SetNlsParametersIsRecorded) {
+    SchemaDatabase database("nls_db");
+    database.Exec("BEGIN QORDA.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(db::ConnectionValue(database.Handle(), "QORDA.SET_NLS_PARAMETERS"),
+              rtl::Variant(true));
+}
+
+TEST(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {
+    SchemaDatabase database("pkg_erro_db");
+    const char* sql = "select qorda.pkg_erro.mensagem_erro(:1) mensagem from dual";
+    EXPECT_EQ(database.Value(sql, {rtl::Variant("no such table: QORDA_VEN.NADA")}).AsString(),
+              "Tabela ou visão inexistente no banco de dados: QORDA_VEN.NADA.");
+    EXPECT_EQ(database.Value(sql, {rtl::Variant("Saldo insuficiente no caixa")}).AsString(),
+              "Saldo insuficiente no caixa");
+    // The raw message of a real failure, as the error dialog passes it.
+    database.Exec("insert into qorda.clausula_in (chave, numero) values (1, 1)");
+    std::string raw;
+    try {
+        database.Exec("insert into qorda.clausula_in (chave) values (2)");
+    } catch (const db::EDatabaseError& e) {
+        raw = e.what();
+    }
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ(database.Value(sql, {rtl::Variant(raw)}).AsString(),
+              "Campo obrigatório não preenchido: QORDA.CLAUSULA_IN.NUMERO.");
+}
+
+TEST(PkgInconsistenciaContabil, RecordsPendingErrorsOnceAndClears) {
+    SchemaDatabase database("inconsistencia_db");
+    const auto log = [&](int sequential, const char* description) {
+        database.Exec("insert into qorda_fis.log_contabilizacao (sequencial_log, codigo_empresa, "
+                      "data, chave, especie, documento, descricao_erro) "
+                      "values (:1, 1, 45000, 'NF-1', 'NFS', '1', :2)",
+                      {rtl::Variant(sequential), rtl::Variant(description)});
+    };
+    const char* count = "select count(*) from qorda_fis.inconsistencia_contabilizacao";
+    const char* record = "BEGIN"
+                         "  QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
+                         "END;";
+    const char* clear = "BEGIN"
+                        "  QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                        "  DELETE QORDA_FIS.INCONSISTENCIA_CONTABILIZACAO;"
+                        "END;";
+    log(1, "CTB_ONLINE: CONTA INEXISTENTE");
+    log(2, "CTB_ONLINE: PERIODO ENCERRADO");
+    database.Exec(record);
+    EXPECT_EQ(database.Value(count).AsInteger(), 2);
+    database.Exec(record); // nothing new to record
+    EXPECT_EQ(database.Value(count).AsInteger(), 2);
+    database.Exec(clear);
+    EXPECT_EQ(database.Value(count).AsInteger(), 0);
+    log(3, "CTB_ONLINE: HISTORICO INVALIDO");
+    database.Exec(record);
+    EXPECT_EQ(database.Value(count).AsInteger(), 1);
+    EXPECT_EQ(database
+                  .Value("select descricao_erro from "
+                         "qorda_fis.inconsistencia_contabilizacao")
+                  .AsString(),
+              "CTB_ONLINE: HISTORICO INVALIDO");
+}
+
+class StockBalance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rtl::SetClock([] { return rtl::EncodeDateTime(2024, 6, 10, 15, 30, 0); });
+        const auto move = [&](int warehouse, int day, const char* type, double weight,
+                              int quantity) {
+            database.Exec("insert into qorda_mat.movimento_estoque (codigo_empresa, "
+                          "codigo_almoxarifado, codigo_material, data_movimento, "
+                          "tipo_movimento, peso, quantidade) values (1, :1, 7, :2, :3, :4, :5)",
+                          {rtl::Variant(warehouse), rtl::Variant(rtl::EncodeDate(2024, 6, day)),
+                           rtl::Variant(type), rtl::Variant(weight), rtl::Variant(quantity)});
+        };
+        move(101, 1, "E", 100.5, 10);
+        move(102, 2, "E", 50.0, 5);
+        move(101, 3, "S", 30.25, 3);
+        move(101, 10, "E", 1.0, 1);    // later in the same day as the clock: counts
+        move(101, 11, "E", 999.0, 99); // tomorrow: does not count
+    }
+    void TearDown() override { rtl::SetClock({}); }
+
+    std::pair<double, double> Balance(double company, double warehouse, double material) {
+        db::TQuery query(database.Name());
+        query.SQL().Add("select PESO, QUANTIDADE");
+        query.SQL().Add("  from TABLE(QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL(");
+        query.SQL().Add("       :empresa, :almoxarifado, :material, trunc(sysdate)))");
+        query.ParamByName("empresa").SetAsFloat(company);
+        query.ParamByName("almoxarifado").SetAsFloat(warehouse);
+        query.ParamByName("material").SetAsFloat(material);
+        query.Open();
+        EXPECT_EQ(query.RecordCount(), 1);
+        return {query.FieldByName("PESO").AsFloat(), query.FieldByName("QUANTIDADE").AsFloat()};
+    }
+
+    SchemaDatabase database{"stock_db"};
+};
+
+TEST_F(StockBalance, WarehouseZeroSumsEveryWarehouse) {
+    const auto [weight, quantity] = Balance(1, 0, 7);
+    EXPECT_DOUBLE_EQ(weight, 121.25);
+    EXPECT_DOUBLE_EQ(quantity, 13);
+}
+
+TEST_F(StockBalance, OneWarehouse) {
+    const auto [weight, quantity] = Balance(1, 101, 7);
+    EXPECT_DOUBLE_EQ(weight, 71.25);
+    EXPECT_DOUBLE_EQ(quantity, 8);
+    EXPECT_DOUBLE_EQ(Balance(1, 102, 7).first, 50.0);
+}
+
+TEST_F(StockBalance, NothingMovedGivesZero) {
+    EXPECT_EQ(Balance(2, 0, 7), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(Balance(1, 0, 8), std::make_pair(0.0, 0.0));
+}
+
+TEST(PermissaoEmpresa, GrantsFromThePermissionTable) {
+    SchemaDatabase database("permissao_db");
+    db::SetConnectionUser(database.Handle(), "VENDEDOR");
+    const char* sql = "select QORDA.PERMISSAO_EMPRESA(:1) from dual";
+    // No rows: no restriction.
+    EXPECT_EQ(database.Value(sql, {rtl::Variant(2.0)}).AsInteger(), 1);
+    database.Exec("insert into qorda.usuario_empresa (usuario, codigo_empresa) "
+                  "values ('PUBLIC', 1), ('vendedor', 3), ('GERENTE', 2)");
+    EXPECT_EQ(database.Value(sql, {rtl::Variant(1.0)}).AsInteger(), 1);
+    EXPECT_EQ(database.Value(sql, {rtl::Variant(2.0)}).AsInteger(), 0);
+    EXPECT_EQ(database.Value(sql, {rtl::Variant(3.0)}).AsInteger(), 1);
+    // The user named explicitly.
+    EXPECT_EQ(database.Value("select QORDA.PERMISSAO_EMPRESA(2, 'gerente') from dual").AsInteger(),
+              1);
+}
+
+} // namespace
