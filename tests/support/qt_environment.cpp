@@ -1,4 +1,5 @@
-// The widget, painting and PDF tests need one QApplication for the whole test program.
+// Test programs that paint, print or drive widgets link this: one QApplication for the whole
+// program, made before the first test and destroyed after the last.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "textprint_tests";
+    char name_[16] = "qorda_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
