@@ -42,6 +42,40 @@ TEST(SoapCommandTest, SummaryListsTheUnitWithItsSevenOperationsInOrder) {
         << run.out;
 }
 
+TEST(SoapCommandTest, SummaryPrintsTheTotalsOfTheFourServiceBindings) {
+    const Outcome run = Soap({"summary"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* line :
+         {"WSCTe: interface ICTe, 42 operations, 119 type classes, 119 element classes, 49 "
+          "arrays, 62 enumerations\n  BuscarAverbacaoCTes\n",
+          "WSMDFe: interface IMDFe, 11 operations, 47 type classes, 47 element classes, 17 "
+          "arrays, 32 enumerations\n  BuscarMDFes\n",
+          "WSNFe: interface INFe, 34 operations, 87 type classes, 87 element classes, 30 arrays, "
+          "50 enumerations\n  BuscarNotasFiscaisVinculadas\n",
+          "WSCargas: interface ICargas, 101 operations, 234 type classes, 234 element classes, 89 "
+          "arrays, 91 enumerations\n  GerarEncaixeRetira\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+    EXPECT_LT(run.out.find("U_AverbacaoSeguroATM:"), run.out.find("WSCTe:"));
+    EXPECT_LT(run.out.find("WSNFe:"), run.out.find("WSCargas:"));
+}
+
+TEST(SoapCommandTest, RequestWritesADocumentLiteralEnviarCTe) {
+    const Outcome run = Soap({"request", "WSCTe", "EnviarCTe"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto doc = soaptest::Parse(run.out);
+    ASSERT_NE(doc, nullptr) << run.out;
+    EXPECT_NE(run.out.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
+    const auto open = run.out.find("<ns1:EnviarCTe xmlns:ns1=\"http://tempuri.org/\">");
+    ASSERT_NE(open, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("encodingStyle"), std::string::npos) << run.out;
+    const auto cte = run.out.find("<ns1:cte xsi:nil=\"true\"/>");
+    const auto protocolo = run.out.find("<ns1:protocoloCarga>0</ns1:protocoloCarga>");
+    EXPECT_LT(open, cte) << run.out;
+    EXPECT_LT(cte, protocolo) << run.out;
+    EXPECT_NE(protocolo, std::string::npos) << run.out;
+}
+
 TEST(SoapCommandTest, RegistrationRunsOnceHoweverOftenItIsAsked) {
     soap::RegisterBindings();
     soap::RegisterBindings();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 
 namespace {
@@ -76,10 +78,20 @@ TEST(WireNamesTest, SameLocalNameInTwoNamespacesStaysApart) {
     const auto& types = soaprt::RemTypeRegistry();
     const std::string nsSimples = simples.ClassInfo().ns, nsFilial = filial.ClassInfo().ns;
     ASSERT_NE(nsSimples, nsFilial);
-    ASSERT_EQ(types.FindXmlType(nsSimples, "Filial").size(), 1u);
-    ASSERT_EQ(types.FindXmlType(nsFilial, "Filial").size(), 1u);
-    EXPECT_EQ(types.FindXmlType(nsSimples, "Filial")[0]->cls, &simples.ClassInfo());
-    EXPECT_EQ(types.FindXmlType(nsFilial, "Filial")[0]->cls, &filial.ClassInfo());
+    // Each binding unit that reaches a type registers it too; every entry stays in its namespace.
+    for (const auto& [ns, own, other] :
+         {std::tuple{nsSimples, &simples.ClassInfo(), &filial.ClassInfo()},
+          std::tuple{nsFilial, &filial.ClassInfo(), &simples.ClassInfo()}}) {
+        const auto found = types.FindXmlType(ns, "Filial");
+        ASSERT_FALSE(found.empty()) << ns;
+        bool ownFound = false;
+        for (const auto* entry : found) {
+            EXPECT_EQ(entry->ns, ns);
+            EXPECT_NE(entry->cls, other) << ns;
+            ownFound = ownFound || entry->cls == own;
+        }
+        EXPECT_TRUE(ownFound) << ns;
+    }
     const std::string a = soaprt::WriteElement(simples, "Filial");
     const std::string b = soaprt::WriteElement(filial, "Filial");
     EXPECT_NE(a.find("xmlns:ns1=\"" + nsSimples + "\""), std::string::npos) << a;

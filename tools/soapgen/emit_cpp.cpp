@@ -2,6 +2,7 @@
 
 #include "output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -489,22 +490,31 @@ int EmitCpp(const Catalogue& cat, const std::string& outDir, int buckets) {
     for (std::size_t n = 0; n < cat.namespaces.size(); ++n) {
         put("include/soap/" + cat.namespaces[n].ident + ".h", e.Header(n));
     }
+    // The classes go to the buckets in catalogue order, cut where the running count of fields
+    // (plus one per class) passes each bucket's share, so that the buckets cost about the same
+    // to compile even though one type holds hundreds of fields and most hold a handful.
     std::vector<int> complex;
+    std::size_t total = 0;
     for (std::size_t i = 0; i < cat.defs.size(); ++i) {
         if (cat.defs[i].IsComplex()) {
             complex.push_back(static_cast<int>(i));
+            total += 1 + cat.defs[i].fields.size();
         }
     }
+    std::vector<std::vector<int>> slices(static_cast<std::size_t>(buckets));
+    std::size_t running = 0;
+    for (const int i : complex) {
+        const std::size_t weight = 1 + cat.defs[static_cast<std::size_t>(i)].fields.size();
+        const std::size_t middle = running + weight / 2;
+        const std::size_t b = std::min(middle * static_cast<std::size_t>(buckets) / total,
+                                       static_cast<std::size_t>(buckets) - 1);
+        slices[b].push_back(i);
+        running += weight;
+    }
     for (int b = 0; b < buckets; ++b) {
-        const std::size_t from =
-            complex.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(buckets);
-        const std::size_t to =
-            complex.size() * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(buckets);
-        const std::vector<int> slice(complex.begin() + static_cast<std::ptrdiff_t>(from),
-                                     complex.begin() + static_cast<std::ptrdiff_t>(to));
         char name[32];
         std::snprintf(name, sizeof name, "src/types_%02d.cpp", b);
-        put(name, e.Bucket(slice));
+        put(name, e.Bucket(slices[static_cast<std::size_t>(b)]));
     }
     put("src/enums.cpp", e.Enums());
     put("src/arrays.cpp", e.Arrays());

@@ -1,6 +1,7 @@
 #pragma once
-// Writes an XML Schema per namespace from the catalogue (schema/<namespace>.xsd), importing the
-// namespaces it references, so that written messages can be validated.
+// Writes an XML Schema per namespace from the catalogue (schema/<namespace>.xsd), and one per
+// document-style unit with its request and response elements (schema/<unit>.xsd), each importing
+// the namespaces it references, so that written messages can be validated.
 
 #include "catalogue.h"
 
