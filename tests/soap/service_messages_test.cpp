@@ -247,4 +247,11 @@ TEST_F(ServiceMessagesTest, ArrayParametersWriteTheirItemNamesInTheItemNamespace
     }
 }
 
+TEST_F(ServiceMessagesTest, ABookingStatusWithNothingSetCarriesTheDefaultDateTime) {
+    // A required date-time cannot be left out nor written as nil.
+    const soap::WebService_Carga::BookingStatusAir2 status;
+    const std::string xml = soaprt::WriteElement(status, "BookingStatusAir");
+    EXPECT_NE(xml.find("StatusDateTime>0001-01-01T00:00:00<"), std::string::npos) << xml;
+}
+
 } // namespace

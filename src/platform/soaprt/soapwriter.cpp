@@ -170,8 +170,12 @@ public:
                 continue;
             }
             const std::string external = types_.ExternalPropName(cls, prop->name);
-            Element(ns, prop->name, prop->get(object), (prop->flags & pfNillable) != 0,
-                    AttributeValue(external, "ArrayItemName"));
+            const TValue value = prop->get(object);
+            const bool nillable = (prop->flags & pfNillable) != 0;
+            if (cls.alwaysWritten && !nillable && WriteDefault(ns, prop->name, value)) {
+                continue;
+            }
+            Element(ns, prop->name, value, nillable, AttributeValue(external, "ArrayItemName"));
         }
     }
 
@@ -183,6 +187,26 @@ public:
     }
 
 private:
+    // A class whose every field is always written cannot leave out a required decimal or
+    // date-time it was never given, and nil is not allowed there: it carries the peer's default
+    // value (0 and the minimum date-time), as the peer's own serialiser writes it.
+    bool WriteDefault(const std::string& ns, const char* name, const TValue& value) {
+        const char* text = nullptr;
+        if (const auto* d = std::get_if<const TXSDecimal*>(&value); d != nullptr && *d == nullptr) {
+            text = "0";
+        } else if (const auto* t = std::get_if<const TXSDateTime*>(&value);
+                   t != nullptr && *t == nullptr) {
+            text = "0001-01-01T00:00:00";
+        }
+        if (text == nullptr) {
+            return false;
+        }
+        out_.Start(ns, name);
+        out_.Text(text);
+        out_.End();
+        return true;
+    }
+
     static bool IsNoObject(const TValue& value) {
         if (const auto* d = std::get_if<const TXSDecimal*>(&value)) {
             return *d == nullptr;
