@@ -1,0 +1,76 @@
+#pragma once
+// Shared pieces of the print-form tests: a scratch folder, a small database with a query over
+// typed columns, a small banded report, the reading of xlsx files by an independent reader
+// (openpyxl) and the capture of the errors that reach the application's handler.
+
+#include "db/database.h"
+#include "db/query.h"
+#include "report/datasource.h"
+#include "report/report.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace printtest {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    std::filesystem::path File(const std::string& name) const;
+    std::filesystem::path Path() const;
+    // Names of the entries of the folder (hidden ones included), sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A database of one table, ITENS (CODIGO text, QTDE integer, PRECO float, EMISSAO date), with
+// the given rows inserted by the caller through Exec.
+class SampleDatabase {
+public:
+    explicit SampleDatabase(const std::string& name);
+    ~SampleDatabase();
+    void Exec(const std::string& sql) const;
+    // An open query on the database.
+    std::unique_ptr<db::TQuery> Query(const std::string& sql) const;
+
+private:
+    ScratchDir dir_;
+    std::string name_;
+    std::unique_ptr<db::TDatabase> database_;
+};
+
+// A report of `rows` detail lines ("Linha n") over a memory pipeline.
+class SampleReport {
+public:
+    explicit SampleReport(int rows);
+    report::Report& Report() { return report_; }
+
+private:
+    report::MemoryDataSource data_{{"LINHA"}};
+    report::Report report_{"ppRelatorio"};
+};
+
+// The workbook read by openpyxl: {"sheets": [names], "cells": [[row values of the first
+// sheet]], "widths": {"A": w, ...}, "types": [[python type names]]}. Dates come as ISO text.
+QJsonObject ReadWorkbook(const std::filesystem::path& file);
+
+// Records the exceptions that reach the application's handler while it lives.
+class CapturedErrors {
+public:
+    CapturedErrors();
+    ~CapturedErrors();
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+private:
+    std::vector<std::string> messages_;
+};
+
+} // namespace printtest
