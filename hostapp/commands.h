@@ -18,5 +18,7 @@ int InitDbCommand(const Arguments& args);
 int SqlCommand(const Arguments& args);
 int DemoCommand(const Arguments& args);
 int SessionCommand(const Arguments& args);
+int ReportCommand(const Arguments& args);
+int MirrorCommand(const Arguments& args);
 
 } // namespace host

@@ -17,6 +17,9 @@ public:
 
     const std::string& Name() const { return database_.DatabaseName(); }
     db::TDatabase& Database() { return database_; }
+    // What the host's login does: the session company set on its connection, where the library
+    // reads it.
+    void SetSessionCompany(int company);
 
 private:
     db::TDatabase database_;

@@ -14,6 +14,17 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the font and desktop libraries Qt loads keep their caches until the process
+// ends; those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libglib-2.0\n"
+           "leak:libdbus-1\n";
+}
+#endif
+
 namespace {
 
 struct Command {
@@ -30,6 +41,16 @@ constexpr Command kCommands[] = {
      "run statements in order on one connection", host::SqlCommand},
     {"session", "session --db PATH [--language N] [--company N]",
      "bind the plug-in to the database and release it, no feature", host::SessionCommand},
+    {"mirror",
+     "mirror FIRM --db PATH --invoices N[,N...] [--preview] [--cancel-print-dialog] "
+     "[--output FILE | --printer NAME] [--dump FILE] [--pdf FILE] [--language N] [--company N]",
+     "print mirror invoices (FIRM: morvelo lavrina quintavela nodim polvaris)",
+     host::MirrorCommand},
+    {"report",
+     "report ven119 --db PATH --tables T1[,...,T7] [--company N] [--warehouse N] [--quebra 0|1] "
+     "[--ordem 0|1] [--com-estoque] [--ocultar-estoque] (--pdf FILE | --printer NAME) "
+     "[--dump FILE] [--language N]",
+     "the multiple price tables report without windows", host::ReportCommand},
     {"demo", "demo [--db PATH] [--out DIR]", "the main job on the demo database",
      host::DemoCommand},
 #ifdef QORDA_HOST_WITH_SOAP

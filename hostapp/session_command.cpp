@@ -19,6 +19,7 @@ int SessionCommand(const Arguments& args) {
 
     EnsureHostApplication();
     HostDatabase database(path);
+    database.SetSessionCompany(company);
     const char* user = std::getenv("USER");
     WriteSessionRows(database.Database().Handle(),
                      {path, user != nullptr ? user : "QORDA", language, company});

@@ -1,13 +1,19 @@
 #include "library.h"
 
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "errorhandler.h"
 #include "linkedunits.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 
 #include "app/application.h"
 #include "app/unitsloader.h"
 #include "rtl/format.h"
 #include "rtl/strutils.h"
+#include "soaprt/typeregistry.h"
 
 #include <QPointer>
 
@@ -40,8 +46,14 @@ template <class T> std::function<void()> Releaser(T*& reference) {
 }
 
 // Module-wide objects in creation order; LibExit releases those it names, in its own order.
-const std::array<ModuleWide, 1>& ModuleWideObjects() {
-    static const std::array<ModuleWide, 1> objects{{
+const std::array<ModuleWide, 6>& ModuleWideObjects() {
+    static const std::array<ModuleWide, 6> objects{{
+        {"F_PesquisaGlobal", Creator(F_PesquisaGlobal), Releaser(F_PesquisaGlobal)},
+        {"F_PesquisaGlobal2", Creator(F_PesquisaGlobal2), Releaser(F_PesquisaGlobal2)},
+        {"F_PesquisaGlobal5", Creator(F_PesquisaGlobal5), Releaser(F_PesquisaGlobal5)},
+        {"F_PesquisaGlobal5Report", Creator(F_PesquisaGlobal5Report),
+         Releaser(F_PesquisaGlobal5Report)},
+        {"F_Erro", Creator(F_Erro), Releaser(F_Erro)},
         {"DataModule_Library", Creator(DataModule_Library), Releaser(DataModule_Library)},
     }};
     return objects;
@@ -98,7 +110,11 @@ void LibExit() {
 }
 
 void LibraryUnload() {
+    // Nothing of this library may be reached once it is unmapped: the installed handler, the
+    // windows still owned by the application object, the SOAP registrations.
+    app::Application().SetOnException({});
     app::Application().DestroyOwned();
+    soaprt::ResetRegistries();
 }
 
 } // namespace host

@@ -110,6 +110,8 @@ TEST_F(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
     const std::vector<ErrorCase> cases = {
         {"unknown table", "SELECT * FROM QORDA.NAO_EXISTE", "", "QORDA.NAO_EXISTE"},
         {"unknown column", "SELECT COLUNA_NENHUMA FROM QORDA_FIS.EMPRESA", "", "COLUNA_NENHUMA"},
+        {"unknown quoted column", "SELECT \"NAO_EXISTE\" FROM QORDA_FIS.EMPRESA", "",
+         "NAO_EXISTE"},
         {"syntax error", "SELEC 1 FROM DUAL", "", "syntax error"},
         {"unbound parameter", "SELECT :sem_valor FROM DUAL", "", "sem_valor"},
         {"missing field", "SELECT 1 UM FROM DUAL", "DOIS", "Field 'DOIS' not found"},

@@ -147,7 +147,11 @@ TEST_F(HostCommands, DemoPrintsASummary) {
     EXPECT_TRUE(Contains(run.out, "Tabelas de preco: ")) << run.out;
     QFile summary(out + "/resumo.txt");
     ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
-    EXPECT_EQ(summary.readAll().toStdString(), run.out);
+    const std::string written = summary.readAll().toStdString();
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(run.out.substr(0, written.size()), written); // the summary, then what was printed
+    for (const char* file : {"espelho_morvelo.prn", "espelho_morvelo.pdf", "espelho_morvelo.json"})
+        EXPECT_GT(QFileInfo(out + "/" + file).size(), 0) << file;
 }
 
 struct BadUse {

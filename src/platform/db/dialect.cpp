@@ -77,6 +77,10 @@ void InstallDialect(sqlite3* connection) {
 
 void detail::InstallDialect(sqlite3* connection, ConnectionState& state) {
     if (!state.dialectInstalled) {
+        // A double-quoted name is always an identifier, as on the Oracle server: an unknown
+        // column must fail, never read as a text literal.
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         detail::RegisterOracleFunctions(connection);
         // DUAL: Oracle's one-row table, per connection so any file works.
         sqlite3_exec(connection, "CREATE TEMP VIEW IF NOT EXISTS DUAL(DUMMY) AS SELECT 'X'",

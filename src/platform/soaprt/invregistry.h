@@ -55,6 +55,7 @@ public:
                            std::string_view attributes, int flags);
 
     const TInterfaceEntry* FindInterface(std::string_view name) const;
+    void Clear() { interfaces_.clear(); }
     const std::deque<TInterfaceEntry>& Interfaces() const { return interfaces_; }
 
 private:

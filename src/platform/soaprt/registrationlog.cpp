@@ -24,6 +24,10 @@ std::string TRegistrationCall::Text() const {
     return text + ")";
 }
 
+void detail::ClearLog() {
+    TheLog().calls.clear();
+}
+
 const std::vector<TRegistrationCall>& RegistrationCalls() {
     return TheLog().calls;
 }

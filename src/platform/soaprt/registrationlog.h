@@ -39,6 +39,7 @@ private:
 std::string Quoted(std::string_view text);
 
 namespace detail {
+void ClearLog();
 void Record(std::string registry, std::string operation, std::vector<std::string> arguments);
 } // namespace detail
 

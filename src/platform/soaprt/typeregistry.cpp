@@ -1,5 +1,6 @@
 #include "soaprt/typeregistry.h"
 
+#include "soaprt/invregistry.h"
 #include "soaprt/registrationlog.h"
 #include "soaprt/xsdatetime.h"
 #include "soaprt/xsdecimal.h"
@@ -13,6 +14,13 @@ std::string CurrentUnit() {
 } // namespace
 
 TRemotableTypeRegistry::TRemotableTypeRegistry() {
+    Reset();
+}
+
+void TRemotableTypeRegistry::Reset() {
+    entries_.clear();
+    props_.clear();
+    byInfo_.clear();
     const TRegistrationUnitScope scope("soaprt");
     RegisterXSClass(TXSDecimal::StaticClassInfo(), XMLSchemaNamespace, "decimal", "", true);
     RegisterXSClass(TXSDateTime::StaticClassInfo(), XMLSchemaNamespace, "dateTime", "", true);
@@ -91,6 +99,12 @@ void TRemotableTypeRegistry::Add(TTypeEntry entry, const void* info) {
 TRemotableTypeRegistry& RemTypeRegistry() {
     static TRemotableTypeRegistry registry;
     return registry;
+}
+
+void ResetRegistries() {
+    detail::ClearLog();
+    InvRegistry().Clear();
+    RemTypeRegistry().Reset();
 }
 
 } // namespace soaprt

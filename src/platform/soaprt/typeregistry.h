@@ -36,6 +36,9 @@ class TRemotableTypeRegistry {
 public:
     TRemotableTypeRegistry();
 
+    // Back to the runtime's own types only.
+    void Reset();
+
     void RegisterXSClass(const TClassInfo& cls, std::string_view ns = {},
                          std::string_view name = {}, std::string_view externalName = {},
                          bool isScalar = false);
@@ -69,5 +72,10 @@ private:
 };
 
 TRemotableTypeRegistry& RemTypeRegistry();
+
+// Forgets every registration, keeping only the runtime's own types. The registries point into the
+// type descriptions of the library that registered them, so that library calls this before it is
+// unloaded.
+void ResetRegistries();
 
 } // namespace soaprt

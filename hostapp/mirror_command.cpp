@@ -1,0 +1,194 @@
+// qorda-host mirror FIRM --db PATH --invoices N[,N...] [--preview] [--cancel-print-dialog]
+//     [--output FILE] [--printer NAME] [--dump FILE] [--pdf FILE] [--language N] [--company N]
+
+#include "mirror_command.h"
+
+#include "commandline.h"
+#include "commands.h"
+#include "hostdatabase.h"
+#include "pluginhost.h"
+
+#include "mirror/U_Espelho_Nota_Saida.h"
+
+#include "db/query.h"
+#include "host/export.h"
+#include "textprint/hooks.h"
+#include "textprint/previewwindow.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+using MirrorEntry = void(QORDA_CALL*)(TF_Espelho_Nota_Saida**);
+
+// The firms whose forms the library prints, with their entry points.
+struct Firm {
+    const char* name;
+    const char* entryPoint;
+    bool available;
+};
+
+constexpr Firm kFirms[] = {
+    {"morvelo", "ex_impressao_nota_espelho_morvelo", true},
+    {"lavrina", "ex_impressao_nota_espelho_lavrina", false},
+    {"quintavela", "ex_impressao_nota_espelho_quintavela", false},
+    {"nodim", "ex_impressaonotaespelhonodim", false},
+    {"polvaris", "ex_impressao_nota_espelho_polvaris", false},
+};
+
+const Firm& FindFirm(const std::string& name) {
+    const auto it = std::find_if(std::begin(kFirms), std::end(kFirms),
+                                 [&](const Firm& firm) { return name == firm.name; });
+    if (it == std::end(kFirms))
+        throw UsageError("unknown firm '" + name +
+                         "' (morvelo, lavrina, quintavela, nodim, polvaris)");
+    if (!it->available)
+        throw std::runtime_error("the mirror invoice of '" + name + "' is not available yet");
+    return *it;
+}
+
+// The host's selection: the invoices under CHAVE 1, replacing an earlier selection.
+void WriteSelection(const std::string& database, const std::vector<long long>& invoices) {
+    db::TQuery clear(database);
+    clear.SQL().Add("DELETE FROM QORDA.CLAUSULA_IN WHERE CHAVE = 1");
+    clear.ExecSQL();
+    db::TQuery insert(database);
+    insert.SQL().Add("INSERT INTO QORDA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :NUMERO)");
+    for (const long long invoice : invoices) {
+        insert.ParamByName("NUMERO").SetAsInteger(invoice);
+        insert.ExecSQL();
+    }
+}
+
+// The answer of the form's print dialog: cancelled, a printer, a file or device; with neither,
+// a run that only asked for a dump or a PDF discards the printed stream.
+std::optional<textprint::PrintTarget> DialogAnswer(const MirrorRequest& request) {
+    if (request.cancelPrintDialog)
+        return std::nullopt;
+    if (request.printer)
+        return textprint::PrintTarget{*request.printer, {}};
+    if (request.output)
+        return textprint::PrintTarget{{}, *request.output};
+    if (request.dump || request.pdf)
+        return textprint::PrintTarget{{}, "/dev/null"};
+    return textprint::PrintTarget{{}, "LPT1"};
+}
+
+bool Headless() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+MirrorResult CallEntryPoint(PluginHost& plugin, const Firm& firm, TF_Espelho_Nota_Saida& form,
+                            const MirrorRequest& request) {
+    textprint::ScopedHooks hooks;
+    bool asked = false;
+    hooks.current().choosePrinter = [&](QWidget*) {
+        asked = true;
+        return DialogAnswer(request);
+    };
+    if (Headless()) {
+        hooks.current().showPreview = [](textprint::TextPreviewWindow& window) {
+            std::cout << "Preview: " << window.pageCount() << " page(s) (no display to show it).\n";
+        };
+    }
+    form.RDprint.OpcoesPreview.Preview = request.preview;
+    form.RDprint.ArquivoDump = request.dump.value_or("");
+    form.RDprint.ArquivoPdf = request.pdf.value_or("");
+
+    auto* entry = reinterpret_cast<MirrorEntry>(plugin.Symbol(firm.entryPoint));
+    TF_Espelho_Nota_Saida* reference = &form;
+    entry(&reference);
+    const bool cancelled = asked && request.cancelPrintDialog;
+    return {!cancelled, static_cast<int>(form.RDprint.UltimoDocumento().pages.size())};
+}
+
+} // namespace
+
+std::vector<long long> ParseInvoiceList(const std::string& text) {
+    std::vector<long long> invoices;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        if (item.empty() ||
+            !std::all_of(item.begin(), item.end(),
+                         [](unsigned char c) { return std::isdigit(c) != 0; }) ||
+            item.size() > 15)
+            throw UsageError("--invoices takes invoice numbers separated by commas, not '" + text +
+                             "'");
+        invoices.push_back(std::stoll(item));
+        start = comma + 1;
+    }
+    return invoices;
+}
+
+MirrorResult RunMirror(const MirrorRequest& request) {
+    const Firm& firm = FindFirm(request.firm);
+    EnsureHostApplication();
+    HostDatabase database(request.database);
+    const char* user = std::getenv("USER");
+    WriteSessionRows(
+        database.Database().Handle(),
+        {request.database, user != nullptr ? user : "QORDA", request.language, request.company});
+    database.SetSessionCompany(request.company);
+    WriteSelection(database.Name(), request.invoices);
+
+    TF_Espelho_Nota_Saida form(database.Name());
+    form.AbrirConsultasDaSelecao(request.company);
+
+    PluginHost plugin;
+    plugin.DBSync(database.Database().Handle());
+    // A failure is turned into the host's own error before the library is unloaded, so nothing
+    // of the library is needed to report it.
+    std::string failure;
+    MirrorResult result;
+    try {
+        result = CallEntryPoint(plugin, firm, form, request);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    plugin.LibExit();
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+    return result;
+}
+
+int MirrorCommand(const Arguments& args) {
+    const CommandLine line(args, {.valued = {"--db", "--invoices", "--output", "--printer",
+                                             "--dump", "--pdf", "--language", "--company"},
+                                  .flags = {"--preview", "--cancel-print-dialog"},
+                                  .words = true});
+    if (line.Words().size() != 1)
+        throw UsageError("name one firm");
+    if (line.Value("--output") && line.Value("--printer"))
+        throw UsageError("--output and --printer exclude each other");
+    MirrorRequest request;
+    request.firm = line.Words().front();
+    request.database = line.Required("--db");
+    request.invoices = ParseInvoiceList(line.Required("--invoices"));
+    request.language = line.Integer("--language", 1, 1);
+    request.company = line.Integer("--company", 1, 0);
+    request.preview = line.Flag("--preview");
+    request.cancelPrintDialog = line.Flag("--cancel-print-dialog");
+    request.output = line.Value("--output");
+    request.printer = line.Value("--printer");
+    request.dump = line.Value("--dump");
+    request.pdf = line.Value("--pdf");
+
+    const MirrorResult result = RunMirror(request);
+    if (!result.printed)
+        std::cout << "Print dialog cancelled: nothing printed.\n";
+    else
+        std::cout << "Mirror invoices (" << request.firm << "): " << result.pages << " page(s).\n";
+    return kExitDone;
+}
+
+} // namespace host

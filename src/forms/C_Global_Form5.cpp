@@ -1,0 +1,115 @@
+#include "forms/C_Global_Form5.h"
+
+#include "forms/ToolGlyphs.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+QWidget* WhitePanel(QWidget* parent, const char* name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+} // namespace
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    // Fixed single border: no size grip and no maximise button.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = WhitePanel(this, "Panel_ToolBar");
+    Panel_ToolBar->setMinimumHeight(37);
+    auto* toolLayout = new QVBoxLayout(Panel_ToolBar);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+    toolLayout->setSpacing(0);
+
+    Panel_TopToolBar = WhitePanel(Panel_ToolBar, "Panel_TopToolBar");
+    Panel_TopToolBar->setFixedHeight(5);
+    toolLayout->addWidget(Panel_TopToolBar);
+
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMinimumHeight(29);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: 0px; "
+                                           "spacing: 0px; padding: 0px; }"));
+    toolLayout->addWidget(ToolBar1);
+
+    Panel_Separator_1 = WhitePanel(ToolBar1, "Panel_Separator_1");
+    Panel_Separator_1->setFixedSize(1, 26);
+    ToolBar1->addWidget(Panel_Separator_1);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(3);
+    toolLayout->addWidget(Bevel_Panel);
+
+    layout->addWidget(Panel_ToolBar);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    clientLayout_ = new QVBoxLayout(client_);
+    clientLayout_->setContentsMargins(0, 0, 0, 0);
+    clientLayout_->setSpacing(0);
+    layout->addWidget(client_, 1);
+
+    resize(480, 320);
+}
+
+QToolButton* TF_Global_Form5::AddToolButton(const QString& objectName, const QString& caption,
+                                            const QString& hint) {
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(ToolGlyph(objectName));
+    button->setIconSize(QSize(16, 16));
+    // 70 x 26 at the least; taller when the platform's font needs it for the caption under the
+    // glyph (the toolbar grows with it).
+    button->setMinimumSize(70, 26);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+QWidget* TF_Global_Form5::AddDivider(const QString& objectName) {
+    auto* divider = new QFrame(ToolBar1);
+    divider->setObjectName(objectName);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setFixedSize(8, 26);
+    ToolBar1->addWidget(divider);
+    return divider;
+}
+
+} // namespace forms

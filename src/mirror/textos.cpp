@@ -1,0 +1,130 @@
+#include "mirror/textos.h"
+
+#include "textprint/codepage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mirror {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string Encode(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t ch : text)
+        AppendUtf8(out, ch);
+    return out;
+}
+
+// One replacement of RemoverAcentos: the codes first..last become `por` (0: a blank).
+struct Troca {
+    char32_t first;
+    char32_t last;
+    char por;
+};
+
+constexpr std::array kTrocas = {
+    Troca{34, 34, ' '},   Troca{39, 39, ' '},   Troca{161, 161, 'I'},   Troca{162, 162, 'c'},
+    Troca{163, 164, ' '}, Troca{165, 165, 'y'}, Troca{166, 166, 'a'},   Troca{167, 167, 'o'},
+    Troca{169, 169, ' '}, Troca{170, 170, 'a'}, Troca{172, 172, ' '},   Troca{176, 176, 'o'},
+    Troca{177, 177, ' '}, Troca{178, 178, '2'}, Troca{179, 179, '3'},   Troca{181, 181, 'u'},
+    Troca{182, 182, ' '}, Troca{186, 186, 'o'}, Troca{188, 191, ' '},   Troca{192, 198, 'A'},
+    Troca{199, 199, 'C'}, Troca{200, 203, 'E'}, Troca{204, 207, 'I'},   Troca{208, 208, 'D'},
+    Troca{209, 209, 'N'}, Troca{210, 214, 'O'}, Troca{216, 216, 'O'},   Troca{217, 219, 'U'},
+    Troca{221, 221, 'Y'}, Troca{222, 222, ' '}, Troca{223, 223, 'b'},   Troca{224, 230, 'a'},
+    Troca{231, 231, 'c'}, Troca{232, 235, 'e'}, Troca{236, 239, 'i'},   Troca{241, 241, 'n'},
+    Troca{242, 246, 'o'}, Troca{247, 247, ' '}, Troca{248, 248, 'o'},   Troca{249, 251, 'u'},
+    Troca{253, 253, 'y'}, Troca{254, 254, ' '}, Troca{255, 255, 'y'},   Troca{338, 338, 'R'},
+    Troca{339, 339, 'S'}, Troca{352, 352, 'S'}, Troca{376, 376, 'Y'},   Troca{381, 381, 'Z'},
+    Troca{382, 382, 'z'}, Troca{402, 402, 'f'}, Troca{8221, 8221, ' '}, Troca{8224, 8225, ' '},
+};
+
+std::string_view Trim(std::string_view texto) {
+    const auto first = texto.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return texto.substr(first, texto.find_last_not_of(' ') - first + 1);
+}
+
+std::string Blanks(int quantidade) {
+    return quantidade > 0 ? std::string(static_cast<std::size_t>(quantidade), ' ') : std::string();
+}
+
+} // namespace
+
+int Comprimento(std::string_view texto) {
+    return static_cast<int>(textprint::CharCount(texto));
+}
+
+std::string Copiar(std::string_view texto, int inicio, int quantidade) {
+    const std::u32string chars = textprint::DecodeUtf8(texto);
+    const int total = static_cast<int>(chars.size());
+    const int from = std::max(inicio, 1) - 1;
+    if (from >= total || quantidade <= 0)
+        return {};
+    const int count = std::min(quantidade, total - from);
+    return Encode(std::u32string_view(chars).substr(static_cast<std::size_t>(from),
+                                                    static_cast<std::size_t>(count)));
+}
+
+std::string AparaBrancos(std::string_view texto) {
+    return std::string(Trim(texto));
+}
+
+std::string CompletarEsquerda(std::string_view texto, int largura) {
+    return Blanks(largura - Comprimento(texto)) + std::string(texto);
+}
+
+std::string AlinharDireita(std::string_view texto, int largura) {
+    return CompletarEsquerda(Trim(texto), largura);
+}
+
+std::string AlinharEsquerda(std::string_view texto, int largura) {
+    const std::string_view trimmed = Trim(texto);
+    return std::string(trimmed) + Blanks(largura - Comprimento(trimmed));
+}
+
+std::string RepetirCaractere(char caractere, int quantidade) {
+    return quantidade > 0 ? std::string(static_cast<std::size_t>(quantidade), caractere)
+                          : std::string();
+}
+
+std::string RemoverAcentos(std::string_view texto) {
+    std::u32string chars = textprint::DecodeUtf8(texto);
+    for (char32_t& ch : chars) {
+        const auto it = std::find_if(kTrocas.begin(), kTrocas.end(), [ch](const Troca& t) {
+            return ch >= t.first && ch <= t.last;
+        });
+        if (it != kTrocas.end())
+            ch = static_cast<char32_t>(it->por);
+    }
+    return Encode(chars);
+}
+
+std::string FormatarCnpjCpf(std::string_view digitos, std::string_view tipoPessoa) {
+    if (tipoPessoa == "J")
+        return Copiar(digitos, 1, 2) + "." + Copiar(digitos, 3, 3) + "." + Copiar(digitos, 6, 3) +
+               "/" + Copiar(digitos, 9, 4) + "-" + Copiar(digitos, 13, 2);
+    return Copiar(digitos, 1, 3) + "." + Copiar(digitos, 4, 3) + "." + Copiar(digitos, 7, 3) + "-" +
+           Copiar(digitos, 10, 2);
+}
+
+} // namespace mirror

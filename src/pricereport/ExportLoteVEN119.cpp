@@ -1,0 +1,72 @@
+// Ex_RTabelaPrecoMultiplasLote: the multiple price tables report (VEN119) for scheduled jobs,
+// with no window, on the connection bound by DBSync.
+//
+//   int Ex_RTabelaPrecoMultiplasLote(const char* filtros, const char* dispositivo,
+//                                    const char* destino, char* mensagem, int tamanhoMensagem);
+//
+// filtros      UTF-8 lines "NAME=VALUE": EMPRESA, ALMOXARIFADO, TABELA1 ... TABELA7, QUEBRA,
+//              ORDEM, ITENS_COM_ESTOQUE, OCULTAR_ESTOQUE, DUMP (see LoteVEN119.h); may be null
+//              (all defaults, which gives an empty report: no table chosen)
+// dispositivo  "PDF" or "PRINTER"
+// destino      the PDF file, or the printer's name (printed without a dialog)
+// mensagem     receives the error text (UTF-8, always terminated, cut to fit) when the run fails;
+//              may be null when tamanhoMensagem is 0
+// Returns 0 when the report was written, 1 when it failed. Call it after DBSync and before
+// LibExit, from the thread that owns the host's Qt GUI application; no exception leaves it.
+
+#include "LoteVEN119.h"
+
+#include "host/U_Datamodule_Library.h"
+#include "host/export.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+void Copiar(const std::string& texto, char* mensagem, int tamanho) {
+    if (mensagem == nullptr || tamanho <= 0) {
+        return;
+    }
+    std::size_t n = std::min(texto.size(), static_cast<std::size_t>(tamanho - 1));
+    // Never cut a UTF-8 character in two.
+    while (n > 0 && n < texto.size() && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    std::memcpy(mensagem, texto.data(), n);
+    mensagem[n] = '\0';
+}
+
+void Executar(const char* filtros, const char* dispositivo, const char* destino) {
+    if (DataModule_Library == nullptr || !DataModule_Library->Database1.Connected()) {
+        throw std::runtime_error("A biblioteca não está ligada ao banco de dados (DBSync).");
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        throw std::runtime_error("O relatório precisa da aplicação gráfica do host.");
+    }
+    pricereport::ExecutarLote(pricereport::LerPedidoLote(filtros != nullptr ? filtros : "",
+                                                         dispositivo != nullptr ? dispositivo : "",
+                                                         destino != nullptr ? destino : ""));
+}
+
+} // namespace
+
+QORDA_EXPORT QORDA_CALL int Ex_RTabelaPrecoMultiplasLote(const char* filtros,
+                                                         const char* dispositivo,
+                                                         const char* destino, char* mensagem,
+                                                         int tamanhoMensagem) {
+    Copiar("", mensagem, tamanhoMensagem);
+    try {
+        Executar(filtros, dispositivo, destino);
+        return 0;
+    } catch (const std::exception& e) {
+        Copiar(e.what(), mensagem, tamanhoMensagem);
+    } catch (...) {
+        Copiar("Erro desconhecido.", mensagem, tamanhoMensagem);
+    }
+    return 1;
+}

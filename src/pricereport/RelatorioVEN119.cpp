@@ -1,0 +1,42 @@
+#include "RelatorioVEN119.h"
+
+#include "Q_Relatorio.h"
+#include "ppRelatorio.h"
+
+#include "host/U_Datamodule_Library.h"
+
+namespace pricereport {
+
+RelatorioVEN119::RelatorioVEN119(std::string databaseName, CarregarLogotipo logotipo)
+    : Q_Relatorio(std::move(databaseName)), ppDBPipeline1(Q_Relatorio), ppRelatorio("ppRelatorio"),
+      logotipo_(logotipo ? std::move(logotipo) : CarregarLogotipo(LogotipoEmpresa)) {
+    PrepararQ_Relatorio(Q_Relatorio);
+    ConstruirPpRelatorio(ppRelatorio);
+    ppRelatorio.SetDataPipeline(&ppDBPipeline1);
+    ppRelatorio.BeforePrint = [this] { ppRelatorioBeforePrint(); };
+}
+
+void RelatorioVEN119::Abrir(const FiltrosVEN119& filtros) {
+    Q_Relatorio.Close();
+    BindQ_Relatorio(Q_Relatorio, filtros);
+    MostrarBandasQuebra(ppRelatorio, filtros.Quebra);
+    ocultarEstoque_ = filtros.OcultarInformacaoEstoque;
+    Q_Relatorio.Open();
+}
+
+void RelatorioVEN119::ppRelatorioBeforePrint() {
+    auto& imagem = ppRelatorio.Get<report::Image>("ppImage1");
+    if (imagem.Tag() == 0 && imagem.Visible()) {
+        imagem.SetTag(1);
+        try {
+            if (std::unique_ptr<QImage> logo = logotipo_()) {
+                imagem.SetPicture(*logo);
+            }
+        } catch (...) {
+            // The report prints without a logo; a failed load is not tried again.
+        }
+    }
+    AjustarColunasEstoque(ppRelatorio, ocultarEstoque_);
+}
+
+} // namespace pricereport

@@ -1,0 +1,189 @@
+// TDataGrid over a real query: lazy reading, the current row following the query's record and
+// back, columns, the footer, title clicks, Enter and double-click, the cell hook.
+
+#include "gridfixture.h"
+
+#include "forms/DataGrid.h"
+
+#include "db/query.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using forms::TDataGrid;
+using forms::TGridColumn;
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void Open(int rows, const char* order = "CODIGO") {
+        database_ = std::make_unique<formstest::GridDatabase>(rows);
+        query_.SQL().Add("SELECT CODIGO, DESCRICAO, PRECO FROM QORDA.ITEM");
+        query_.SQL().Add(std::string("ORDER BY ") + order);
+        query_.Open();
+        grid_.resize(400, 300);
+        grid_.SetQuery(&query_);
+    }
+
+    std::unique_ptr<formstest::GridDatabase> database_;
+    db::TQuery query_{formstest::kDatabase};
+    TDataGrid grid_;
+};
+
+TEST_F(DataGridTest, ReadsRowsInBatchesWithoutMovingTheQuery) {
+    Open(1000);
+    query_.Next();
+    query_.Next(); // the record the caller chose: row 2
+    grid_.Refresh();
+    EXPECT_EQ(grid_.RowCount(), 1000);
+    // Only the first batch is read until someone asks for more.
+    EXPECT_LT(grid_.model()->rowCount(), 1000);
+    EXPECT_EQ(grid_.CellText(999, 1), "Item 1000");
+    EXPECT_EQ(grid_.CellText(500, 0), "501");
+    EXPECT_EQ(query_.RecNo(), 3); // reading for the view left the record alone
+    EXPECT_EQ(grid_.CurrentRow(), 2);
+    EXPECT_EQ(grid_.CellText(1000, 0), "");
+}
+
+TEST_F(DataGridTest, CurrentRowAndQueryRecordFollowEachOther) {
+    Open(600);
+    QSignalSpy changed(&grid_, &TDataGrid::CurrentRowChanged);
+    grid_.SetCurrentRow(450); // beyond the first batch
+    EXPECT_EQ(query_.RecNo(), 451);
+    EXPECT_EQ(query_.FieldByName("DESCRICAO").AsString(), "Item 451");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 450);
+
+    query_.Prior();
+    query_.Prior();
+    grid_.SyncFromQuery();
+    EXPECT_EQ(grid_.CurrentRow(), 448);
+
+    grid_.setFocus();
+    QTest::keyClick(&grid_, Qt::Key_Down);
+    EXPECT_EQ(query_.RecNo(), 450);
+    QTest::keyClick(&grid_, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(query_.RecNo(), 1);
+}
+
+TEST_F(DataGridTest, ColumnsCarryCaptionsVisibilityFormatsAndNames) {
+    Open(3);
+    // Without a column list every field shows under its own name.
+    ASSERT_EQ(grid_.ColumnCount(), 3);
+    EXPECT_EQ(grid_.model()->headerData(2, Qt::Horizontal).toString(), "PRECO");
+
+    grid_.SetColumns(
+        {{.fieldName = "preco", .caption = "Preço", .width = 90, .displayFormat = "#,##0.00"},
+         {.fieldName = "CODIGO", .caption = "Código", .visible = false},
+         {.fieldName = "DESCRICAO", .caption = "Descrição"}});
+    EXPECT_EQ(grid_.model()->headerData(0, Qt::Horizontal).toString(), "Preço");
+    EXPECT_EQ(grid_.CellText(1, 0), "3,00"); // 2 * 1.5 through the mask
+    EXPECT_EQ(grid_.CellText(2, 2), "Item 3");
+    EXPECT_TRUE(grid_.isColumnHidden(1));
+    EXPECT_EQ(grid_.columnWidth(0), 90);
+    EXPECT_EQ(grid_.ColumnIndex("Descricao"), 2);
+    EXPECT_EQ(grid_.ColumnIndex("NADA"), -1);
+
+    // Columns survive a reopen of the query.
+    query_.Close();
+    query_.Open();
+    grid_.Refresh();
+    EXPECT_EQ(grid_.model()->headerData(2, Qt::Horizontal).toString(), "Descrição");
+    EXPECT_EQ(grid_.CellText(0, 2), "Item 1");
+}
+
+TEST_F(DataGridTest, SelectingTheNextColumnSkipsHiddenOnesAndWraps) {
+    Open(2);
+    grid_.SetColumnVisible(1, false);
+    grid_.SetCurrentRow(0);
+    grid_.SetSelectedIndex(0);
+    grid_.SelectNextColumn();
+    EXPECT_EQ(grid_.SelectedIndex(), 2);
+    grid_.SelectNextColumn();
+    EXPECT_EQ(grid_.SelectedIndex(), 0);
+}
+
+TEST_F(DataGridTest, FooterSummariesFollowTheQuery) {
+    Open(1234);
+    grid_.SetSummaries(
+        {{.fieldName = "CODIGO", .displayFormat = "Total:,0"},
+         {.fieldName = "PRECO", .kind = forms::TFooterKind::Sum, .displayFormat = "#,##0.00"}});
+    grid_.SetFooterVisible(true);
+    EXPECT_EQ(grid_.FooterText(0), "Total:1.234");
+    EXPECT_EQ(grid_.FooterText(2), "1.142.992,50"); // 1.5 * (1234 * 1235 / 2)
+    EXPECT_EQ(grid_.FooterText(1), "");
+
+    query_.Close();
+    query_.SQL().Set(0, "SELECT CODIGO, DESCRICAO, PRECO FROM QORDA.ITEM WHERE CODIGO < 0");
+    query_.Open();
+    grid_.Refresh();
+    EXPECT_EQ(grid_.FooterText(0), "Total:0");
+
+    // The footer sits under the rows, inside the grid.
+    grid_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+    const auto* footer = grid_.findChild<QWidget*>("DataGridFooter");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_GT(footer->height(), 0);
+    EXPECT_GT(footer->geometry().top(), grid_.viewport()->geometry().bottom());
+}
+
+TEST_F(DataGridTest, TitleClicksEnterAndDoubleClicksAreSignalled) {
+    Open(5);
+    grid_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+    QSignalSpy titles(&grid_, &TDataGrid::TitleClicked);
+    QSignalSpy enter(&grid_, &TDataGrid::EnterPressed);
+    QSignalSpy doubles(&grid_, &TDataGrid::DoubleClicked);
+
+    QHeaderView* header = grid_.horizontalHeader();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles.at(0).at(0).toInt(), 1);
+
+    grid_.setFocus();
+    QTest::keyClick(&grid_, Qt::Key_Return);
+    EXPECT_EQ(enter.count(), 1);
+
+    const QRect cell = grid_.visualRect(grid_.model()->index(3, 2));
+    QTest::mouseDClick(grid_.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(doubles.count(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(doubles.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(query_.RecNo(), 4);
+}
+
+TEST_F(DataGridTest, CellHookColoursByTheRowsValues) {
+    Open(4);
+    grid_.SetCellStyleHook([](const forms::TCellInfo& cell, forms::TCellStyle& style) {
+        if (cell.Value("CODIGO").AsInteger() % 2 == 0 && cell.gridColumn->fieldName == "PRECO")
+            style.background = Qt::yellow;
+    });
+    const auto background = [&](int row, int column) {
+        return grid_.model()->index(row, column).data(Qt::BackgroundRole);
+    };
+    EXPECT_FALSE(background(0, 2).isValid());
+    EXPECT_EQ(background(1, 2).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(background(1, 1).isValid());
+}
+
+TEST_F(DataGridTest, AClosedOrMissingQueryShowsAnEmptyGrid) {
+    Open(3);
+    query_.Close();
+    grid_.Refresh();
+    EXPECT_EQ(grid_.RowCount(), 0);
+    EXPECT_EQ(grid_.CurrentRow(), -1);
+    grid_.SetQuery(nullptr);
+    EXPECT_EQ(grid_.model()->rowCount(), 0);
+    EXPECT_EQ(grid_.CellText(0, 0), "");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// A small database of our own for the mirror-invoice runs: the schema, one issuing company with
+// its sales parameters and freight rates, customers, a carrier, products and the invoices each
+// test builds. The host's form and the library's data module both work on it, as they do when
+// the host binds the library to its connection.
+
+#include "mirror/U_Espelho_Nota_Saida.h"
+
+#include "db/database.h"
+#include "db/dialect.h"
+#include "rtl/variant.h"
+#include "textprint/pagemodel.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TDataModule_Library;
+
+namespace mirrortest {
+
+// One invoice to create; every field has a plain default.
+struct Nota {
+    int sequencial = 1;
+    int numero = 1001;
+    std::string origem = "S";
+    std::string tipoPessoa = "J";
+    std::string cgc = "12345678000195";
+    std::string ufCliente = "SC";
+    std::string ufNota = "SC";
+    std::string tipoFrete = "C"; // 'C' or 'F'
+    int itens = 3;
+    double valorItem = 100; // TOTAL_ITEM of each item
+    double descontoPromocional = 0;
+    double frete = 0;
+    double baseIcms = 300;
+    double impostoIcms = 36;
+    double baseSubstituicao = 0;
+    std::optional<std::string> especie = "CAIXAS";
+    std::optional<std::string> observacoesCorpo{};
+    std::vector<std::string> observacoes{};
+    std::string seloFiscal = "SF-77";
+    double suframa = 0;
+};
+
+struct Parametros {
+    int imprimeFreteNota = 0;
+    double percentualBase = 0;
+    int utilizaSeloFiscal = 0;
+    int imprimeIpiNota = 0;
+    int categoriaSerosa = 0;
+    int calculaIcmsSobreFrete = 0;
+};
+
+class MirrorFixture {
+public:
+    MirrorFixture();
+    ~MirrorFixture();
+    MirrorFixture(const MirrorFixture&) = delete;
+    MirrorFixture& operator=(const MirrorFixture&) = delete;
+
+    const std::string& Name() const { return database_.DatabaseName(); }
+
+    void Exec(const std::string& sql, const std::vector<rtl::Variant>& values = {});
+    // A statement run natively on the connection (transaction control).
+    void ExecNative(const char* sql);
+    void SetParametros(const Parametros& p);
+    void SetConfiguracao(const std::string& calculoFaturamento);
+    void SetRamoAtividade(const std::string& ramo);
+    void SetAliquotaFrete(double aliquota);
+    void AddNota(const Nota& nota);
+    void Select(const std::vector<int>& sequenciais);
+    int SelectionCount();
+
+    // The host form, built on the fixture and opened as the host opens it before a run.
+    TF_Espelho_Nota_Saida& Form();
+    // Runs the Morvelo form over the selection; the print dialog answers with a discarded
+    // port, or cancels. Returns the document the run ended.
+    const textprint::Document& Run(bool cancelar = false);
+
+private:
+    db::ConnectionPtr connection_;
+    db::TDatabase database_;
+    std::unique_ptr<TDataModule_Library> module_;
+    std::unique_ptr<TF_Espelho_Nota_Saida> form_;
+};
+
+// The entry of a page at a position, or nullptr.
+const textprint::Entry* At(const textprint::Page& page, int line, int col);
+std::string TextAt(const textprint::Page& page, int line, int col);
+// Whether some entry at the position holds the text (a crowded page may place several there).
+bool HasText(const textprint::Page& page, int line, int col, const std::string& text);
+
+} // namespace mirrortest

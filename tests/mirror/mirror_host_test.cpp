@@ -1,0 +1,164 @@
+// qorda-host mirror on the demo database, through the real plug-in: the dump, the ESC/P file,
+// the selection left as the host wrote it, and the command's answers to bad requests.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunHost(const std::string& arguments, std::string* output = nullptr) {
+    const fs::path log =
+        fs::temp_directory_path() / ("mirror-host-" + std::to_string(getpid()) + ".log");
+    const std::string command =
+        std::string(QORDA_HOST_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    if (output != nullptr) {
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        *output = text.str();
+    }
+    fs::remove(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MirrorHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("qorda-mirror-host-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        database_ = (folder_ / "demo.db").string();
+        std::string output;
+        ASSERT_EQ(RunHost("init-db --db " + database_, &output), 0) << output;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Internal numbers of the first Morvelo invoices, as the selection form would pass them.
+    static std::string Invoices() {
+        std::string output;
+        RunHost("sql --db " + database_ +
+                    " \"select sequencial_nota_saida from qorda_ven.nota_saida where "
+                    "codigo_empresa = 1 and cancelada = 0 order by nota_saida\"",
+                &output);
+        std::istringstream lines(output);
+        std::string line;
+        std::string list;
+        int count = 0;
+        while (std::getline(lines, line) && count < 4) {
+            if (line.empty() || line.find_first_not_of("0123456789 \t") != std::string::npos)
+                continue;
+            const auto first = line.find_first_not_of(" \t");
+            list += (list.empty() ? "" : ",") +
+                    line.substr(first, line.find_last_not_of(" \t") - first + 1);
+            ++count;
+        }
+        return list;
+    }
+
+    static inline fs::path folder_;
+    static inline std::string database_;
+};
+
+TEST_F(MirrorHostTest, DumpHasTheInvoiceNumberOnEveryPage) {
+    const std::string invoices = Invoices();
+    ASSERT_FALSE(invoices.empty());
+    const fs::path dump = folder_ / "morvelo.json";
+    const fs::path escp = folder_ / "morvelo.prn";
+    std::string output;
+    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --dump " +
+                          dump.string() + " --output " + escp.string(),
+                      &output),
+              0)
+        << output;
+
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dump)));
+    const QJsonArray pages = json.object().value("pages").toArray();
+    const auto expectedPages = std::count(invoices.begin(), invoices.end(), ',') + 1;
+    ASSERT_EQ(pages.size(), expectedPages);
+    for (const QJsonValue& page : pages) {
+        EXPECT_EQ(page.toObject().value("lines").toInt(), 72);
+        EXPECT_EQ(page.toObject().value("columns").toInt(), 170);
+        bool found = false;
+        for (const QJsonValue& value : page.toObject().value("entries").toArray()) {
+            const QJsonObject entry = value.toObject();
+            if (entry.value("line").toInt() == 7 && entry.value("col").toInt() == 148) {
+                found = true;
+                EXPECT_EQ(entry.value("attrs").toInt(), 8);
+                EXPECT_EQ(entry.value("text").toString().size(), 6);
+            }
+        }
+        EXPECT_TRUE(found) << "a page without the invoice number";
+    }
+
+    const std::string bytes = ReadFile(escp);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 2), "\x1b@");
+    EXPECT_EQ(bytes.back(), '\f');
+
+    // The selection stays as the host wrote it.
+    RunHost("sql --db " + database_ + " \"select count(*) from qorda.clausula_in where chave = 1\"",
+            &output);
+    EXPECT_NE(output.find("\n" + std::to_string(expectedPages) + "\n"), std::string::npos)
+        << output;
+}
+
+TEST_F(MirrorHostTest, CancelledPrintDialogWritesNothing) {
+    const fs::path dump = folder_ / "cancelled.json";
+    std::string output;
+    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + Invoices() +
+                          " --cancel-print-dialog --dump " + dump.string(),
+                      &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("cancelled"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dump));
+}
+
+TEST_F(MirrorHostTest, BadRequestsAreRefused) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"mirror acme --db " + database_ + " --invoices 1", 2, "unknown firm 'acme'"},
+        {"mirror morvelo --db " + database_ + " --invoices 1,x", 2, "--invoices"},
+        {"mirror morvelo --db " + database_, 2, "--invoices"},
+        {"mirror morvelo --db " + database_ + " --invoices 1 --output a --printer b", 2,
+         "exclude each other"},
+        {"mirror lavrina --db " + database_ + " --invoices 1", 1, "not available yet"},
+        {"mirror morvelo --db " + database_ + " --invoices 1 --printer QORDA_NO_SUCH_PRINTER", 1,
+         "QORDA_NO_SUCH_PRINTER"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunHost(c.arguments, &output), c.exitCode) << c.arguments << "\n" << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << "\n" << output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "fixture.h"
+
+#include "database/schema.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace ven119test {
+namespace {
+
+constexpr const char* kRows = R"sql(
+INSERT INTO "QORDA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ) VALUES
+  (1, 'FRIGORIFICO TESTE LTDA', '11222333000181'),
+  (2, 'DISTRIBUIDORA SEM ESTOQUE', '11222333000262'),
+  (3, 'ATACADO SALDO S.A.', '11222333000343');
+INSERT INTO "QORDA_VEN.PARAMETROS" (CODIGO_EMPRESA, ALMOXARIFADO_PADRAO, FORMA_ESTOQUE_COMERCIAL)
+  VALUES (1, 10, 'F'), (2, 0, 'X'), (3, 0, 'S');
+INSERT INTO "QORDA_MAT.ALMOXARIFADO" (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES
+  (10, 1, 'CAMARA FRIA 1'), (11, 1, 'CAMARA FRIA 2'), (20, 2, 'DEPOSITO'), (30, 3, 'CENTRAL');
+INSERT INTO "QORDA_VEN.LINHA_PRODUTO" VALUES (1, 'BOVINOS'), (2, 'SUINOS');
+INSERT INTO "QORDA_MAT.FAMILIA" VALUES (1, 'CARNES'), (2, 'MIUDOS');
+INSERT INTO "QORDA_MAT.GRUPO" VALUES (11, 1, 'CORTES'), (21, 2, 'VISCERAS');
+INSERT INTO "QORDA_MAT.MARCA" VALUES (1, 'MARCA A');
+INSERT INTO "QORDA_VEN.PRODUTO" (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL,
+    CODIGO_MARCA, CODIGO_LINHA, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_UNIDADE_MEDIDA, ATIVO) VALUES
+  (1, 101, 'PICANHA BOVINA KG', 1001, 1, 1, 1, 11, 'KG', 'D'),
+  (2, 150, 'ALCATRA BOVINA', 1002, NULL, 1, 1, 11, 'KG', 'D'),
+  (3, 9, 'FIGADO SUINO', 1003, 1, 2, 2, 21, 'KG', 'D'),
+  (4, 300, 'COSTELA BLOQUEADA', 1004, NULL, 1, 1, 11, 'KG', 'B'),
+  (5, 400, 'BACON SEM PRECO', 1005, NULL, 2, 2, 21, 'KG', 'D'),
+  (6, 33, 'LOMBO SUINO', 1006, NULL, 2, 1, 11, 'CX', 'D');
+INSERT INTO "QORDA_VEN.TABELA_PRECO" (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA,
+    DESCRICAO, SITUACAO, CANCELADO, TIPO_PRECO) VALUES
+  (1, 5, 1, 'VAREJO', 'F', 0, 'UN'),
+  (2, 6, 1, 'ATACADO', 'F', 0, 'UN'),
+  (3, 7, 1, 'ESPECIAL', 'F', 0, 'UN'),
+  (4, 5, 2, 'VAREJO OUTRA', 'F', 0, 'UN'),
+  (5, 5, 3, 'VAREJO SALDO', 'F', 0, 'UN'),
+  (6, 8, 1, 'ABERTA', 'A', 0, 'UN'),
+  (7, 9, 1, 'CANCELADA', 'F', 1, 'UN'),
+  (8, 12, 1, 'POR QUILO', 'F', 0, 'KG');
+INSERT INTO "QORDA_VEN.ITEM_PRECO" (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO,
+    SEQUENCIAL_PRODUTO, PRECO) VALUES
+  (1, 1, 1, 45.9), (2, 1, 2, 32.5), (3, 1, 3, 8.75), (4, 1, 4, 10),
+  (5, 2, 1, 43), (6, 2, 2, 30),
+  (7, 3, 6, 19.9),
+  (8, 4, 5, 12.5), (9, 4, 1, 50),
+  (10, 5, 1, 47), (11, 5, 2, 33);
+INSERT INTO "QORDA_PCP.LOTE_ENTRADA" (SEQUENCIAL_LOTE, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO,
+    SEQUENCIAL_PRODUTO, DATA_ENTRADA, PESO, QUANTIDADE, CANCELADO, EXPEDIDO) VALUES
+  (1, 1, 10, 1, 45000, 60, 1, 0, 0),
+  (2, 1, 10, 1, 45000, 40, 1, 0, 0),
+  (3, 1, 11, 1, 45000, 25, 1, 0, 0),
+  (4, 1, 10, 1, 45000, 999, 1, 1, 0),
+  (5, 1, 10, 1, 45000, 888, 1, 0, 1),
+  (6, 2, 20, 1, 45000, 500, 1, 0, 0),
+  (7, 1, 10, 2, 45000, 0, 1, 0, 0),
+  (8, 1, 11, 6, 45000, 12.5, 1, 0, 0);
+INSERT INTO "QORDA_MAT.MOVIMENTO_ESTOQUE" (SEQUENCIAL_MOVIMENTO, CODIGO_EMPRESA,
+    CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_MOVIMENTO, TIPO_MOVIMENTO, PESO, QUANTIDADE) VALUES
+  (1, 3, 30, 1001, 45000, 'E', 50, 0),
+  (2, 3, 30, 1002, 45000, 'E', 30, 2);
+)sql";
+
+std::filesystem::path UniquePath() {
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("qorda-ven119-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".db");
+}
+
+} // namespace
+
+BancoVEN119::BancoVEN119(const std::string& name)
+    : path_(UniquePath()), connection_(db::OpenConnection(path_.string(), true)), database_(name) {
+    qordadb::CreateSchema(connection_.get());
+    Exec(kRows);
+    database_.SetHandle(connection_.get());
+}
+
+BancoVEN119::~BancoVEN119() {
+    Release();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void BancoVEN119::Release() {
+    database_.Close();
+    connection_.reset();
+}
+
+void BancoVEN119::Exec(const std::string& sql) const {
+    char* error = nullptr;
+    if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+} // namespace ven119test

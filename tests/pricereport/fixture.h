@@ -1,0 +1,45 @@
+#pragma once
+// A small price-table database of our own: three companies (stock by entry lots, by no known
+// method, by the stock balance), warehouses, two product lines, two families with one group each,
+// six products (one blocked, one without price), price tables of several kinds and companies,
+// entry lots and stock movements. The database is a file, registered for TQuery under a name.
+
+#include "db/database.h"
+#include "db/dialect.h"
+#include "db/query.h"
+#include "rtl/variant.h"
+
+#include <filesystem>
+#include <string>
+
+namespace ven119test {
+
+// Companies.
+inline constexpr int kEmpresaLotes = 1;     // 'F': entry lots; default warehouse 10
+inline constexpr int kEmpresaSemMetodo = 2; // 'X': no stock
+inline constexpr int kEmpresaSaldo = 3;     // 'S': stock balance function
+
+class BancoVEN119 {
+public:
+    explicit BancoVEN119(const std::string& name);
+    ~BancoVEN119();
+    BancoVEN119(const BancoVEN119&) = delete;
+    BancoVEN119& operator=(const BancoVEN119&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    sqlite3* Handle() const { return connection_.get(); }
+    const std::string& Name() const { return database_.DatabaseName(); }
+
+    // Runs statements natively.
+    void Exec(const std::string& sql) const;
+
+    // Releases the connection (the file stays until destruction), for hosts that open it.
+    void Release();
+
+private:
+    std::filesystem::path path_;
+    db::ConnectionPtr connection_;
+    db::TDatabase database_;
+};
+
+} // namespace ven119test

@@ -1,0 +1,224 @@
+// qorda-host report ven119 end to end: the command, the host protocol, the plug-in's batch entry
+// point, and the PDF and page dump it writes.
+
+#include "fixture.h"
+
+#include "commandline.h"
+#include "commands.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace host {
+int ReportCommand(const Arguments& args);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PdfText(const fs::path& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        throw std::runtime_error("pdftotext did not start");
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        text.append(buffer.data(), n);
+    }
+    return text;
+}
+
+// name -> (left, width, text) of the first placement on the first page.
+struct Colocado {
+    double left = 0, width = 0;
+    std::string texto;
+};
+std::map<std::string, Colocado> Dump(const fs::path& file) {
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("no dump");
+    }
+    const auto pages = QJsonDocument::fromJson(in.readAll()).object()["pages"].toArray();
+    std::map<std::string, Colocado> elementos;
+    for (const auto& valor : pages.at(0).toObject()["elements"].toArray()) {
+        const auto e = valor.toObject();
+        elementos.emplace(e["name"].toString().toStdString(),
+                          Colocado{e["left"].toDouble(), e["width"].toDouble(),
+                                   e["text"].toString().toStdString()});
+    }
+    return elementos;
+}
+
+class ReportCommandTest : public ::testing::Test {
+protected:
+    ReportCommandTest() { banco_.Release(); }
+    ~ReportCommandTest() override {
+        std::error_code ignored;
+        fs::remove(pdf_, ignored);
+        fs::remove(dump_, ignored);
+    }
+
+    host::Arguments Args(std::initializer_list<std::string> extra) const {
+        host::Arguments args{"ven119", "--db", banco_.Path().string()};
+        args.insert(args.end(), extra);
+        return args;
+    }
+    // Runs the command in a child process, as qorda-host runs it once per process (the plug-in
+    // is loaded and unloaded by every run). The exit code, and the message of a failure.
+    struct Resultado {
+        int codigo = -1;
+        std::string mensagem;
+    };
+    static Resultado Executar(const host::Arguments& args) {
+        int canal[2];
+        if (pipe(canal) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        const pid_t filho = fork();
+        if (filho == 0) {
+            close(canal[0]);
+            int codigo = host::kExitFailed;
+            std::string mensagem;
+            try {
+                codigo = host::ReportCommand(args);
+            } catch (const host::UsageError& e) {
+                codigo = host::kExitUsage;
+                mensagem = e.what();
+            } catch (const std::exception& e) {
+                mensagem = e.what();
+            }
+            const auto escrito = write(canal[1], mensagem.data(), mensagem.size());
+            static_cast<void>(escrito);
+            _exit(codigo);
+        }
+        close(canal[1]);
+        Resultado resultado;
+        std::array<char, 1024> buffer{};
+        ssize_t n = 0;
+        while ((n = read(canal[0], buffer.data(), buffer.size())) > 0) {
+            resultado.mensagem.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        close(canal[0]);
+        int estado = 0;
+        waitpid(filho, &estado, 0);
+        resultado.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        return resultado;
+    }
+    static int Codigo(const host::Arguments& args) {
+        const Resultado r = Executar(args);
+        EXPECT_TRUE(r.mensagem.empty()) << r.mensagem;
+        return r.codigo;
+    }
+    static std::string Falha(const host::Arguments& args) {
+        const Resultado r = Executar(args);
+        EXPECT_EQ(r.codigo, host::kExitFailed) << r.mensagem;
+        return r.mensagem;
+    }
+
+    ven119test::BancoVEN119 banco_{"VEN119_COMMAND"};
+    fs::path pdf_ = fs::temp_directory_path() / ("ven119-" + std::to_string(getpid()) + ".pdf");
+    fs::path dump_ = fs::temp_directory_path() / ("ven119-" + std::to_string(getpid()) + ".json");
+};
+
+TEST_F(ReportCommandTest, WritesThePdfAndThePageDump) {
+    ASSERT_EQ(Codigo(Args({"--tables", "5,6,7", "--pdf", pdf_.string(), "--dump", dump_.string()})),
+              host::kExitDone);
+    const std::string texto = PdfText(pdf_);
+    for (const char* esperado :
+         {"Relatório Múltiplas Tabelas Preço", "VEN119", "Empresa:", "1 - FRIGORIFICO TESTE LTDA",
+          "PICANHA BOVINA KG", "45,9000", "19,9000", "Linha:", "2 - SUINOS", "Estoque", "Volumes",
+          "Tabela Preço", "BREVANTO Software", "Pagina"}) {
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    }
+    const auto dump = Dump(dump_);
+    // Default warehouse of company 1 is 10: lots of 60 and 40 there.
+    EXPECT_EQ(dump.at("ppDBText6").texto, "100,000");
+    EXPECT_NEAR(dump.at("ppDBText7").left, 86.52 + 6.35, 0.02);
+}
+
+TEST_F(ReportCommandTest, OptionsReachTheReport) {
+    ASSERT_EQ(Codigo(Args({"--tables", "5", "--warehouse", "0", "--quebra", "1",
+                           "--ocultar-estoque", "--pdf", pdf_.string(), "--dump", dump_.string()})),
+              host::kExitDone);
+    const auto dump = Dump(dump_);
+    EXPECT_EQ(dump.count("ppDBText6"), 0u);
+    EXPECT_NEAR(dump.at("ppDBText7").left, 107.72 + 6.35, 0.02);
+    EXPECT_EQ(dump.at("ppDBTextFamilia").texto, "1 - CARNES");
+    EXPECT_TRUE(fs::file_size(pdf_) > 0);
+    EXPECT_EQ(PdfText(pdf_).find("Volumes"), std::string::npos);
+
+    // Only products with stock, all warehouses: 101 (125 kg in 3 lots); 150 has a lot of 0 kg.
+    ASSERT_EQ(Codigo(Args({"--tables", "5", "--warehouse", "0", "--com-estoque", "--pdf",
+                           pdf_.string(), "--dump", dump_.string()})),
+              host::kExitDone);
+    const std::string texto = PdfText(pdf_);
+    EXPECT_NE(texto.find("PICANHA"), std::string::npos);
+    EXPECT_NE(texto.find("125,000"), std::string::npos);
+    EXPECT_EQ(texto.find("ALCATRA"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
+    struct Caso {
+        std::initializer_list<std::string> args;
+        std::string mensagem;
+    };
+    const std::string tabela = " não localizada. A Tabela precisa estar Ativa, com situação "
+                               "Fechada e ser do Tipo Único!";
+    const Caso casos[] = {
+        {{"--tables", "5x"}, "Atenção! Tabela 5x" + tabela},
+        {{"--tables", "5,8"}, "Atenção! Tabela 8" + tabela},                 // open
+        {{"--tables", "9"}, "Atenção! Tabela 9" + tabela},                   // cancelled
+        {{"--tables", "12"}, "Atenção! Tabela 12" + tabela},                 // price per kilogram
+        {{"--tables", "6", "--company", "3"}, "Atenção! Tabela 6" + tabela}, // other company
+        {{"--tables", "5' or '1'='1"}, "Atenção! Tabela 5' or '1'='1" + tabela},
+        {{"--tables", "5", "--warehouse", "20"}, "Almoxarifado não localizado para essa empresa!"},
+        {{"--tables", "5", "--company", "9"}, "Empresa 9 não localizada."},
+    };
+    for (const auto& c : casos) {
+        auto args = Args(c.args);
+        args.insert(args.end(), {"--pdf", pdf_.string()});
+        EXPECT_EQ(Falha(args), c.mensagem);
+        EXPECT_FALSE(fs::exists(pdf_));
+    }
+}
+
+TEST_F(ReportCommandTest, AnUnknownPrinterFailsInsteadOfPrintingNowhere) {
+    EXPECT_EQ(Falha(Args({"--tables", "5", "--printer", "no-such-printer-ven119"})),
+              "Impressora não encontrada: no-such-printer-ven119");
+}
+
+TEST_F(ReportCommandTest, WrongUsage) {
+    const host::Arguments casos[] = {
+        Args({"--tables", "5"}),
+        Args({"--tables", "5", "--pdf", "a.pdf", "--printer", "p"}),
+        Args({"--tables", "1,2,3,4,5,6,7,8", "--pdf", "a.pdf"}),
+        Args({"--tables", "5\nDUMP=/tmp/x", "--pdf", "a.pdf"}),
+        Args({"--tables", "5", "--quebra", "2", "--pdf", "a.pdf"}),
+        Args({"--pdf", "a.pdf"}),
+        {"ven120", "--db", "x.db", "--tables", "5", "--pdf", "a.pdf"},
+        {"--db", "x.db", "--tables", "5", "--pdf", "a.pdf"},
+    };
+    for (const auto& args : casos) {
+        EXPECT_EQ(Executar(args).codigo, host::kExitUsage);
+    }
+}
+
+} // namespace
