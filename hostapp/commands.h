@@ -20,5 +20,6 @@ int DemoCommand(const Arguments& args);
 int SessionCommand(const Arguments& args);
 int ReportCommand(const Arguments& args);
 int MirrorCommand(const Arguments& args);
+int PriceTablesCommand(const Arguments& args);
 
 } // namespace host

@@ -1,7 +1,8 @@
 // demo [--db PATH] [--out DIR]: the main job on the demo database. It prints a short summary of
 // the database (companies, products, invoices, price tables) and, with --out, also writes it to
-// DIR/resumo.txt and prints the Morvelo mirror invoices of the demo into DIR: the ESC/P stream
-// (espelho_morvelo.prn), the PDF (espelho_morvelo.pdf) and the page dump (espelho_morvelo.json).
+// DIR/resumo.txt and prints the demo mirror invoices of the five firms into DIR: the ESC/P stream
+// (espelho_FIRM.prn), the PDF (espelho_FIRM.pdf) and the page dump (espelho_FIRM.json), and the
+// multiple price tables report of the demo company (ven119.pdf) through the batch export.
 
 #include "commandline.h"
 #include "commands.h"
@@ -73,38 +74,95 @@ void WriteSummary(const std::string& database, std::ostream& out) {
         out << line.caption << ": " << Count(database, line.sql) << "\n";
 }
 
-// The Morvelo company's invoices printed by the demo: the first ones, in invoice-number order,
-// whose items fit the form's item area.
-constexpr int kMirrorCompany = 1;
-constexpr std::size_t kMirrorInvoices = 6;
+// The mirror invoices the demo prints: per firm, its company and which of its invoices (the first
+// ones in invoice-number order whose item count lies in a range: short ones fit the item area of
+// the one-page forms; Polvaris also shows an invoice spread over several sheets).
+struct InvoicePick {
+    int minItems, maxItems;
+    std::size_t count;
+};
 
-std::vector<long long> DemoMirrorInvoices(const std::string& database) {
+struct DemoMirror {
+    const char* firm;
+    const char* caption;
+    int company;
+    std::vector<InvoicePick> picks;
+};
+
+const std::vector<DemoMirror>& DemoMirrors() {
+    static const std::vector<DemoMirror> mirrors{
+        {"morvelo", "Morvelo", 1, {{1, 9, 6}}},
+        {"lavrina", "Lavrina", 2, {{1, 9, 3}}},
+        {"quintavela", "Quintavela", 3, {{1, 9, 3}}},
+        {"nodim", "Nodim", 4, {{1, 9, 3}}},
+        {"polvaris", "Polvaris", 5, {{1, 20, 1}, {41, 45, 1}}},
+    };
+    return mirrors;
+}
+
+std::vector<long long> DemoMirrorInvoices(const std::string& database, const DemoMirror& mirror) {
     db::TQuery query(database);
     query.SQL().Add("select n.sequencial_nota_saida from qorda_ven.nota_saida n");
     query.SQL().Add(" where n.codigo_empresa = :empresa and n.cancelada = 0");
     query.SQL().Add("   and (select count(*) from qorda_ven.item_saida_produto i");
-    query.SQL().Add("         where i.sequencial_nota_saida = n.sequencial_nota_saida) <= 9");
+    query.SQL().Add("         where i.sequencial_nota_saida = n.sequencial_nota_saida)");
+    query.SQL().Add("       between :minimo and :maximo");
     query.SQL().Add(" order by n.nota_saida");
-    query.ParamByName("empresa").SetAsInteger(kMirrorCompany);
-    query.Open();
     std::vector<long long> invoices;
-    for (; !query.Eof() && invoices.size() < kMirrorInvoices; query.Next())
-        invoices.push_back(query.Fields(0).AsInteger());
+    for (const InvoicePick& pick : mirror.picks) {
+        query.ParamByName("empresa").SetAsInteger(mirror.company);
+        query.ParamByName("minimo").SetAsInteger(pick.minItems);
+        query.ParamByName("maximo").SetAsInteger(pick.maxItems);
+        query.Open();
+        for (std::size_t n = 0; !query.Eof() && n < pick.count; query.Next(), ++n)
+            invoices.push_back(query.Fields(0).AsInteger());
+        query.Close();
+    }
     return invoices;
 }
 
-void PrintDemoMirror(const std::string& path, const std::vector<long long>& invoices,
-                     const std::filesystem::path& out) {
+void PrintDemoMirror(const std::string& path, const DemoMirror& mirror,
+                     const std::vector<long long>& invoices, const std::filesystem::path& out) {
+    const std::string stem = std::string("espelho_") + mirror.firm;
     MirrorRequest request;
-    request.firm = "morvelo";
+    request.firm = mirror.firm;
     request.database = path;
     request.invoices = invoices;
-    request.company = kMirrorCompany;
-    request.output = (out / "espelho_morvelo.prn").string();
-    request.pdf = (out / "espelho_morvelo.pdf").string();
-    request.dump = (out / "espelho_morvelo.json").string();
+    request.company = mirror.company;
+    request.output = (out / (stem + ".prn")).string();
+    request.pdf = (out / (stem + ".pdf")).string();
+    request.dump = (out / (stem + ".json")).string();
     const MirrorResult result = RunMirror(request);
-    std::cout << "Espelhos Morvelo: " << result.pages << " pagina(s) em " << out.string() << "\n";
+    std::cout << "Espelhos " << mirror.caption << ": " << result.pages << " pagina(s) em "
+              << out.string() << "\n";
+}
+
+// The price tables report of the demo: the demo company's first closed, active unit tables (at
+// most the seven columns of the report), in table-number order.
+constexpr int kPriceTablesCompany = 1;
+
+std::string DemoPriceTables(const std::string& database) {
+    db::TQuery query(database);
+    query.SQL().Add("select t.numero_tabela from qorda_ven.tabela_preco t");
+    query.SQL().Add(" where t.codigo_empresa = :empresa and t.situacao = 'F'");
+    query.SQL().Add("   and t.cancelado = 0 and t.tipo_preco = 'UN'");
+    query.SQL().Add(" order by t.numero_tabela");
+    query.ParamByName("empresa").SetAsInteger(kPriceTablesCompany);
+    query.Open();
+    std::string tables;
+    for (int n = 0; !query.Eof() && n < 7; query.Next(), ++n)
+        tables += (n > 0 ? "," : "") + query.Fields(0).AsString();
+    return tables;
+}
+
+void PrintDemoPriceTables(const std::string& path, const std::string& tables,
+                          const std::filesystem::path& out) {
+    if (tables.empty()) {
+        std::cout << "Tabelas de preco: nenhuma tabela fechada, ativa e unitaria\n";
+        return;
+    }
+    ReportCommand({"ven119", "--db", path, "--tables", tables, "--company",
+                   std::to_string(kPriceTablesCompany), "--pdf", (out / "ven119.pdf").string()});
 }
 
 } // namespace
@@ -113,12 +171,15 @@ int DemoCommand(const Arguments& args) {
     const CommandLine line(args, {.valued = {"--db", "--out"}});
     const std::string path = line.Value("--db").value_or(kDefaultDatabase);
     std::ostringstream summary;
-    std::vector<long long> invoices;
+    std::vector<std::vector<long long>> invoices;
+    std::string priceTables;
     {
         HostDatabase database(path);
         summary << "Banco de dados: " << path << "\n";
         WriteSummary(database.Name(), summary);
-        invoices = DemoMirrorInvoices(database.Name());
+        for (const DemoMirror& mirror : DemoMirrors())
+            invoices.push_back(DemoMirrorInvoices(database.Name(), mirror));
+        priceTables = DemoPriceTables(database.Name());
     }
     std::cout << summary.str();
     if (const auto out = line.Value("--out")) {
@@ -128,7 +189,9 @@ int DemoCommand(const Arguments& args) {
         stream << summary.str();
         if (!stream)
             throw std::runtime_error("cannot write " + file.string());
-        PrintDemoMirror(path, invoices, *out);
+        for (std::size_t i = 0; i < DemoMirrors().size(); ++i)
+            PrintDemoMirror(path, DemoMirrors()[i], invoices[i], *out);
+        PrintDemoPriceTables(path, priceTables, *out);
     }
     return kExitDone;
 }

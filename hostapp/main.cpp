@@ -43,7 +43,8 @@ constexpr Command kCommands[] = {
      "bind the plug-in to the database and release it, no feature", host::SessionCommand},
     {"mirror",
      "mirror FIRM --db PATH --invoices N[,N...] [--preview] [--cancel-print-dialog] "
-     "[--output FILE | --printer NAME] [--dump FILE] [--pdf FILE] [--language N] [--company N]",
+     "[--output FILE | --printer NAME] [--dump FILE] [--pdf FILE] [--language N] [--company N] "
+     "[--continuacao N]",
      "print mirror invoices (FIRM: morvelo lavrina quintavela nodim polvaris)",
      host::MirrorCommand},
     {"report",
@@ -51,6 +52,8 @@ constexpr Command kCommands[] = {
      "[--ordem 0|1] [--com-estoque] [--ocultar-estoque] (--pdf FILE | --printer NAME) "
      "[--dump FILE] [--language N]",
      "the multiple price tables report without windows", host::ReportCommand},
+    {"price-tables", "price-tables --db PATH [--language N] [--company N] [--modeless]",
+     "the multiple price tables filter window (needs a display)", host::PriceTablesCommand},
     {"demo", "demo [--db PATH] [--out DIR]", "the main job on the demo database",
      host::DemoCommand},
 #ifdef QORDA_HOST_WITH_SOAP

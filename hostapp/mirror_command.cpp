@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace host {
 namespace {
@@ -32,16 +33,19 @@ using MirrorEntry = void(QORDA_CALL*)(TF_Espelho_Nota_Saida**);
 struct Firm {
     const char* name;
     const char* entryPoint;
-    bool available;
 };
 
 constexpr Firm kFirms[] = {
-    {"morvelo", "ex_impressao_nota_espelho_morvelo", true},
-    {"lavrina", "ex_impressao_nota_espelho_lavrina", false},
-    {"quintavela", "ex_impressao_nota_espelho_quintavela", false},
-    {"nodim", "ex_impressaonotaespelhonodim", false},
-    {"polvaris", "ex_impressao_nota_espelho_polvaris", false},
+    {"morvelo", "ex_impressao_nota_espelho_morvelo"},
+    {"lavrina", "ex_impressao_nota_espelho_lavrina"},
+    {"quintavela", "ex_impressao_nota_espelho_quintavela"},
+    {"nodim", "ex_impressaonotaespelhonodim"},
+    {"polvaris", "ex_impressao_nota_espelho_polvaris"},
 };
+
+// The form is designed for 72 lines; the Nodim form prints down to line 84, so the host gives
+// the page the length that holds it before calling the Nodim entry point.
+constexpr int kNodimPageLines = 84;
 
 const Firm& FindFirm(const std::string& name) {
     const auto it = std::find_if(std::begin(kFirms), std::end(kFirms),
@@ -49,8 +53,6 @@ const Firm& FindFirm(const std::string& name) {
     if (it == std::end(kFirms))
         throw UsageError("unknown firm '" + name +
                          "' (morvelo, lavrina, quintavela, nodim, polvaris)");
-    if (!it->available)
-        throw std::runtime_error("the mirror invoice of '" + name + "' is not available yet");
     return *it;
 }
 
@@ -102,9 +104,12 @@ MirrorResult CallEntryPoint(PluginHost& plugin, const Firm& firm, TF_Espelho_Not
     form.RDprint.OpcoesPreview.Preview = request.preview;
     form.RDprint.ArquivoDump = request.dump.value_or("");
     form.RDprint.ArquivoPdf = request.pdf.value_or("");
+    if (std::string_view(firm.name) == "nodim")
+        form.RDprint.TamanhoQteLinhas = kNodimPageLines;
 
     auto* entry = reinterpret_cast<MirrorEntry>(plugin.Symbol(firm.entryPoint));
     TF_Espelho_Nota_Saida* reference = &form;
+    form.NumeroContinuacao = request.continuacao;
     entry(&reference);
     const bool cancelled = asked && request.cancelPrintDialog;
     return {!cancelled, static_cast<int>(form.RDprint.UltimoDocumento().pages.size())};
@@ -162,10 +167,11 @@ MirrorResult RunMirror(const MirrorRequest& request) {
 }
 
 int MirrorCommand(const Arguments& args) {
-    const CommandLine line(args, {.valued = {"--db", "--invoices", "--output", "--printer",
-                                             "--dump", "--pdf", "--language", "--company"},
-                                  .flags = {"--preview", "--cancel-print-dialog"},
-                                  .words = true});
+    const CommandLine line(args,
+                           {.valued = {"--db", "--invoices", "--output", "--printer", "--dump",
+                                       "--pdf", "--language", "--company", "--continuacao"},
+                            .flags = {"--preview", "--cancel-print-dialog"},
+                            .words = true});
     if (line.Words().size() != 1)
         throw UsageError("name one firm");
     if (line.Value("--output") && line.Value("--printer"))
@@ -182,6 +188,7 @@ int MirrorCommand(const Arguments& args) {
     request.printer = line.Value("--printer");
     request.dump = line.Value("--dump");
     request.pdf = line.Value("--pdf");
+    request.continuacao = line.Integer("--continuacao", 0, 0);
 
     const MirrorResult result = RunMirror(request);
     if (!result.printed)

@@ -22,6 +22,7 @@ struct MirrorRequest {
     std::optional<std::string> printer; // raw job on this spooler printer
     std::optional<std::string> dump;    // JSON page dump
     std::optional<std::string> pdf;     // the pages as PDF
+    int continuacao = 0;                // the form's continuation number (Polvaris sheets)
 };
 
 struct MirrorResult {
@@ -29,8 +30,8 @@ struct MirrorResult {
     int pages = 0;
 };
 
-// Raises UsageError for an unknown firm and runtime_error for a firm whose form is not
-// available yet or for a failed run (its message as the library raised it).
+// Raises UsageError for an unknown firm and runtime_error for a failed run (its message as the
+// library raised it).
 MirrorResult RunMirror(const MirrorRequest& request);
 
 // "12,15,20" as numbers; UsageError for anything else.

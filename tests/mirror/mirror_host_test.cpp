@@ -138,6 +138,40 @@ TEST_F(MirrorHostTest, CancelledPrintDialogWritesNothing) {
     EXPECT_FALSE(fs::exists(dump));
 }
 
+TEST_F(MirrorHostTest, PolvarisSpreadsALongInvoiceOverSheetsWithTheContinuationNumber) {
+    std::string output;
+    RunHost("sql --db " + database_ +
+                " \"select min(n.sequencial_nota_saida) from qorda_ven.nota_saida n where "
+                "n.codigo_empresa = 5 and n.cancelada = 0 and (select count(*) from "
+                "qorda_ven.item_saida_produto i where i.sequencial_nota_saida = "
+                "n.sequencial_nota_saida) > 40\"",
+            &output);
+    std::istringstream lines(output);
+    std::string header, invoice;
+    std::getline(lines, header);
+    std::getline(lines, invoice);
+    ASSERT_FALSE(invoice.empty()) << output;
+
+    const fs::path dump = folder_ / "polvaris.json";
+    ASSERT_EQ(RunHost("mirror polvaris --db " + database_ + " --company 5 --invoices " + invoice +
+                          " --continuacao 77 --dump " + dump.string() + " --output /dev/null",
+                      &output),
+              0)
+        << output;
+    const QJsonArray pages = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dump)))
+                                 .object()
+                                 .value("pages")
+                                 .toArray();
+    ASSERT_EQ(pages.size(), 3);
+    bool continuation = false;
+    for (const QJsonValue& value : pages[1].toObject().value("entries").toArray()) {
+        continuation = continuation || value.toObject().value("text").toString() == "000077";
+    }
+    EXPECT_TRUE(continuation);
+    EXPECT_EQ(pages[0].toObject().value("lines").toInt(), 96);
+    EXPECT_EQ(pages[0].toObject().value("columns").toInt(), 175);
+}
+
 TEST_F(MirrorHostTest, BadRequestsAreRefused) {
     struct Case {
         std::string arguments;
@@ -150,7 +184,6 @@ TEST_F(MirrorHostTest, BadRequestsAreRefused) {
         {"mirror morvelo --db " + database_, 2, "--invoices"},
         {"mirror morvelo --db " + database_ + " --invoices 1 --output a --printer b", 2,
          "exclude each other"},
-        {"mirror lavrina --db " + database_ + " --invoices 1", 1, "not available yet"},
         {"mirror morvelo --db " + database_ + " --invoices 1 --printer QORDA_NO_SUCH_PRINTER", 1,
          "QORDA_NO_SUCH_PRINTER"},
     };

@@ -1,0 +1,10 @@
+// The Polvaris mirror-invoice entry point: passes the address of the host's form reference to
+// its run and returns when the run returns; errors reach the host as they are.
+
+#include "mirror/U_ImprimirEspelhoPolvaris.h"
+
+#include "host/export.h"
+
+QORDA_EXPORT QORDA_CALL void ex_impressao_nota_espelho_polvaris(TF_Espelho_Nota_Saida** form) {
+    ImprimirEspelhoPolvaris(form);
+}
