@@ -137,20 +137,14 @@ std::vector<long long> ParseInvoiceList(const std::string& text) {
 
 MirrorResult RunMirror(const MirrorRequest& request) {
     const Firm& firm = FindFirm(request.firm);
-    EnsureHostApplication();
-    HostDatabase database(request.database);
-    const char* user = std::getenv("USER");
-    WriteSessionRows(
-        database.Database().Handle(),
-        {request.database, user != nullptr ? user : "QORDA", request.language, request.company});
-    database.SetSessionCompany(request.company);
-    WriteSelection(database.Name(), request.invoices);
+    HostSession session(request.database, request.language, request.company);
+    WriteSelection(session.Name(), request.invoices);
 
-    TF_Espelho_Nota_Saida form(database.Name());
+    TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);
 
     PluginHost plugin;
-    plugin.DBSync(database.Database().Handle());
+    plugin.DBSync(session.Handle());
     // A failure is turned into the host's own error before the library is unloaded, so nothing
     // of the library is needed to report it.
     std::string failure;

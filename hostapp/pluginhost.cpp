@@ -67,6 +67,27 @@ void EnsureHostApplication() {
     static_cast<void>(application);
 }
 
+namespace {
+
+// The Qt application comes before anything of the host that may need it.
+const std::string& WithApplication(const std::string& path) {
+    EnsureHostApplication();
+    return path;
+}
+
+std::string LoginUser() {
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "QORDA";
+}
+
+} // namespace
+
+HostSession::HostSession(const std::string& path, int language, int company)
+    : database_(WithApplication(path)) {
+    database_.SetSessionCompany(company);
+    WriteSessionRows(Handle(), {path, LoginUser(), language, company});
+}
+
 std::filesystem::path PluginHost::DefaultLibrary() {
     return ExecutableFolder() / "qorda_plugin.so";
 }

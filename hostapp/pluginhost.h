@@ -2,6 +2,8 @@
 // The host side of the plug-in contract: write the session hand-over rows, load the library,
 // bind it with DBSync, and release and unload it again (LibExit, dlclose), in that order.
 
+#include "hostdatabase.h"
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,20 @@ void WriteSessionRows(sqlite3* connection, const SessionSettings& settings);
 
 // Makes sure the process has a Qt application (offscreen when there is no display).
 void EnsureHostApplication();
+
+// What the host does at login, before it hands its connection to the library: a Qt application,
+// its own connection to the database, the session company set on it, and the hand-over rows.
+class HostSession {
+public:
+    HostSession(const std::string& path, int language, int company);
+
+    HostDatabase& Database() { return database_; }
+    const std::string& Name() const { return database_.Name(); }
+    sqlite3* Handle() { return database_.Database().Handle(); }
+
+private:
+    HostDatabase database_;
+};
 
 class PluginHost {
 public:

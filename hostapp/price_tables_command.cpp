@@ -45,14 +45,9 @@ int PriceTablesCommand(const Arguments& args) {
     const int company = line.Integer("--company", 1, 1);
     const bool modal = !line.Flag("--modeless");
 
-    EnsureHostApplication();
-    HostDatabase database(path);
-    database.SetSessionCompany(company);
-    const char* user = std::getenv("USER");
-    WriteSessionRows(database.Database().Handle(),
-                     {path, user != nullptr ? user : "QORDA", language, company});
+    HostSession session(path, language, company);
     PluginHost plugin;
-    plugin.DBSync(database.Database().Handle());
+    plugin.DBSync(session.Handle());
     const auto open = reinterpret_cast<OpenWindow>(plugin.Symbol("Ex_F_RTabelaPrecoMultiplas"));
     open(nullptr, modal);
     if (!modal && AnyWindowVisible()) {

@@ -136,14 +136,9 @@ int ReportCommand(const Arguments& args) {
     const int language = line.Integer("--language", 1, 1);
     const int company = line.Integer("--company", 1, 1);
 
-    EnsureHostApplication();
-    HostDatabase database(path);
-    database.SetSessionCompany(company);
-    const char* user = std::getenv("USER");
-    WriteSessionRows(database.Database().Handle(),
-                     {path, user != nullptr ? user : "QORDA", language, company});
+    HostSession session(path, language, company);
     PluginHost plugin;
-    plugin.DBSync(database.Database().Handle());
+    plugin.DBSync(session.Handle());
     const auto run = reinterpret_cast<BatchReport>(plugin.Symbol("Ex_RTabelaPrecoMultiplasLote"));
     std::array<char, 2048> message{};
     const int result = run(filters.c_str(), output.device.c_str(), output.target.c_str(),

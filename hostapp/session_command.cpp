@@ -17,14 +17,9 @@ int SessionCommand(const Arguments& args) {
     const int language = line.Integer("--language", 1, 1);
     const int company = line.Integer("--company", 1, 0);
 
-    EnsureHostApplication();
-    HostDatabase database(path);
-    database.SetSessionCompany(company);
-    const char* user = std::getenv("USER");
-    WriteSessionRows(database.Database().Handle(),
-                     {path, user != nullptr ? user : "QORDA", language, company});
+    HostSession session(path, language, company);
     PluginHost plugin;
-    plugin.DBSync(database.Database().Handle());
+    plugin.DBSync(session.Handle());
     plugin.LibExit();
     std::cout << "Session bound and released (language " << language << ", company " << company
               << ").\n";
