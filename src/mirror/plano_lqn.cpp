@@ -1,22 +1,12 @@
 #include "mirror/plano_lqn.h"
 
-#include "textprint/pagemodel.h"
+#include "mirror/plano_abreviaturas.h"
 
 namespace mirror::lqn {
 namespace {
 
-using textprint::Atributo::Cpp12;
-using textprint::Atributo::Cpp17;
-using textprint::Atributo::Expandido;
-constexpr Ajuste A = Ajuste::Completar; // "right in n"
-constexpr Ajuste D = Ajuste::Direita;   // "right-trim in n"
-constexpr Ajuste E = Ajuste::Esquerda;  // "left-trim in n"
-constexpr Ajuste P = Ajuste::Primeiros; // "first n characters"
-constexpr Ajuste N = Ajuste::Nenhum;
-constexpr Quando S = Quando::Sempre;
-constexpr Formato DT = Formato::Data;
-constexpr const char* kValor = "###,###,##0.00";
-constexpr const char* kQtde = "00#.###";
+using namespace mirror::abreviaturas;
+
 constexpr const char* kPeso = "#####.00";
 constexpr const char* kPesoNota = "###.00";
 constexpr const char* kResumo = "#,###,##0.00";

@@ -1,26 +1,13 @@
 #include "mirror/plano_morvelo.h"
 
-#include "textprint/pagemodel.h"
+#include "mirror/plano_abreviaturas.h"
 
 namespace mirror::morvelo {
 namespace {
 
-using textprint::Atributo::Cpp12;
-using textprint::Atributo::Cpp17;
-using textprint::Atributo::Expandido;
-constexpr Ajuste A = Ajuste::Completar; // "right in n"
-constexpr Ajuste D = Ajuste::Direita;   // "right-trim in n"
-constexpr Ajuste E = Ajuste::Esquerda;  // "left-trim in n"
-constexpr Ajuste P = Ajuste::Primeiros; // "first n characters"
-constexpr Ajuste N = Ajuste::Nenhum;
-constexpr Quando S = Quando::Sempre;
-constexpr Quando I = Quando::ComIpi;
-constexpr Quando X = Quando::SemIpi;
-constexpr Formato T = Formato::Texto;
-constexpr Formato DT = Formato::Data;
-constexpr const char* kValor = "###,###,##0.00";
+using namespace mirror::abreviaturas;
+
 constexpr const char* kPeso = "#,###,###0.000";
-constexpr const char* kQtde = "00#.###";
 constexpr const char* kTaxa = "##0.00";
 constexpr const char* kFrete = "#,###,##0.00";
 

@@ -1,19 +1,12 @@
 #include "mirror/plano_polvaris.h"
 
-#include "textprint/pagemodel.h"
+#include "mirror/plano_abreviaturas.h"
 
 namespace mirror::polvaris {
 namespace {
 
-using textprint::Atributo::Cpp12;
-using textprint::Atributo::Cpp20;
-using textprint::Atributo::Expandido;
-constexpr Ajuste A = Ajuste::Completar; // "right in n"
-constexpr Ajuste P = Ajuste::Primeiros; // "first n characters"
-constexpr Ajuste N = Ajuste::Nenhum;
-constexpr Quando S = Quando::Sempre;
-constexpr Formato DT = Formato::Data;
-constexpr const char* kValor = "###,###,##0.00";
+using namespace mirror::abreviaturas;
+
 constexpr const char* kQuilos = "##,###.000";
 constexpr const char* kPeso = "###.00";
 constexpr const char* kTransporte = "DE TRANSPORTE...........................................";
