@@ -48,9 +48,10 @@ void AbrirPlanilha(const std::string& caminho) {
         return;
     }
     try {
-        app::MessageDlg("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                        "Verifique se algum destes softwares estão instalado!",
-                        app::MsgIcon::Warning, app::mbOK);
+        app::MessageDlgTitled(".:: Advertência ::.",
+                              "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                              "Verifique se algum destes softwares estão instalado!",
+                              app::MsgIcon::Warning, app::mbOK);
     } catch (...) {
         // Opening the file is a courtesy after the export; it never fails the caller.
     }

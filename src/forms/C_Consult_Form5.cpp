@@ -58,10 +58,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
                               QStringLiteral("Imprimir os dados da consulta"));
     b_grafico = AddToolButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                               QStringLiteral("Exibir o gráfico da consulta"));
-    // A toolbar hides the action, not the widget, of a button it holds.
-    for (QAction* action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == b_grafico)
-            action->setVisible(false);
+    SetToolVisible(b_grafico, false);
     app::Connect(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(); });
 }
 

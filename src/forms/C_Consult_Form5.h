@@ -32,8 +32,8 @@ public:
     QPrintDialog& PrintDialog1();
 
     // Takes the focus from every control, so the focused control's exit handling runs now.
-    // Subclasses call it first, then search or save.
-    void B_LocalizaClick();
+    // Subclasses override it, call it first, then search or save.
+    virtual void B_LocalizaClick();
     // Sorts the grid's query by the column (an index into the grid's columns) and reopens it.
     // Raises what the reopening raises, with the cursor already restored.
     void CliqueTitulo(TDataGrid& grid, int column);

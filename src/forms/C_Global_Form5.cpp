@@ -2,6 +2,7 @@
 
 #include "forms/ToolGlyphs.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -110,6 +111,12 @@ QWidget* TF_Global_Form5::AddDivider(const QString& objectName) {
     divider->setFixedSize(8, 26);
     ToolBar1->addWidget(divider);
     return divider;
+}
+
+void TF_Global_Form5::SetToolVisible(QWidget* tool, bool visible) {
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == tool)
+            action->setVisible(visible);
 }
 
 } // namespace forms

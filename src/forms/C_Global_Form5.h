@@ -31,6 +31,9 @@ public:
                                const QString& hint);
     // A divider on the toolbar.
     QWidget* AddDivider(const QString& objectName);
+    // Shows or hides a button or divider of the toolbar (the toolbar shows its actions, so the
+    // button's own visibility does not count).
+    void SetToolVisible(QWidget* tool, bool visible);
 
 private:
     QWidget* client_ = nullptr;

@@ -37,6 +37,7 @@ constexpr auto kSobrescrever =
     "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 constexpr auto kExportado = "Relatório exportado com sucesso";
 constexpr auto kConcluido = "Exportação concluída! \r\nDeseja visualizar a planilha?";
+constexpr auto kTituloConcluido = ".:: Processo Concluído ::.";
 constexpr auto kErroGerar = "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
                             "programa: Office ou OpenOffice.";
 
@@ -154,7 +155,6 @@ void TF_Print_Form5::CriarTradutor() {
     const auto texto = [](const std::string& t) { return QString::fromStdString(t); };
     const auto setter = [this, texto](TextoPrintForm elemento) -> app::TsiLang::Setter {
         auto& caixa = app::CurrentMessageBoxTexts();
-        auto& extras = BotoesExtrasAtuais();
         const auto guardar = [](std::string& destino) {
             return [&destino](const std::string& t) { destino = t; };
         };
@@ -200,13 +200,13 @@ void TF_Print_Form5::CriarTradutor() {
         case TextoPrintForm::MsgIgnore:
             return guardar(caixa.ignore);
         case TextoPrintForm::MsgAll:
-            return guardar(extras.all);
+            return guardar(caixa.all);
         case TextoPrintForm::MsgNoToAll:
-            return guardar(extras.noToAll);
+            return guardar(caixa.noToAll);
         case TextoPrintForm::MsgYesToAll:
-            return guardar(extras.yesToAll);
+            return guardar(caixa.yesToAll);
         case TextoPrintForm::MsgHelp:
-            return guardar(extras.help);
+            return guardar(caixa.help);
         }
         return {};
     };
@@ -331,8 +331,8 @@ void TF_Print_Form5::exportar_excel2(db::TQuery& Q_Registro, const std::string& 
         XLS.NomearPlanilha(0, "Relatório");
         PreencherPlanilhaTipada(XLS, Q_Registro);
         XLS.Salvar(caminho);
-        if (app::MessageDlg(kConcluido, app::MsgIcon::Confirmation, app::mbYes | app::mbNo) ==
-            app::mrYes) {
+        if (app::MessageDlgTitled(kTituloConcluido, kConcluido, app::MsgIcon::Confirmation,
+                                  app::mbYes | app::mbNo) == app::mrYes) {
             AbrirPlanilha(caminho);
         }
     } catch (...) {

@@ -29,8 +29,3 @@ const std::array<TextoTraduzido, 24> kTextosPrintForm{{
     {MsgYesToAll, {"Yes to &All", "Sí &a todo", "Yes to &All"}},
     {MsgHelp, {"&Help", "&Ayudar", "&Help"}},
 }};
-
-TextosBotoesExtras& BotoesExtrasAtuais() {
-    static TextosBotoesExtras textos;
-    return textos;
-}

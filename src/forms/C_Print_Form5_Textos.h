@@ -4,7 +4,6 @@
 // message boxes.
 
 #include <array>
-#include <string>
 
 enum class TextoPrintForm {
     Caption,
@@ -39,13 +38,3 @@ struct TextoTraduzido {
 };
 
 extern const std::array<TextoTraduzido, 24> kTextosPrintForm;
-
-// Button captions of the standard message boxes beyond those the message boxes of this library
-// show; the translator keeps them current for windows that build such boxes themselves.
-struct TextosBotoesExtras {
-    std::string all = "&All";
-    std::string noToAll = "N&o to All";
-    std::string yesToAll = "Yes to &All";
-    std::string help = "&Help";
-};
-TextosBotoesExtras& BotoesExtrasAtuais();

@@ -8,11 +8,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,43 +21,18 @@ namespace {
 constexpr auto kSemCaminho =
     "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!";
 
-QToolButton* NovoBotao(QToolBar& toolBar, const char* nome, const char* caption, const char* hint,
-                       QStyle::StandardPixmap glyph, bool visivel = true) {
-    auto* botao = new QToolButton(&toolBar); // owned by the toolbar
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setText(QString::fromUtf8(caption));
-    botao->setToolTip(QString::fromUtf8(hint));
-    botao->setIcon(toolBar.style()->standardIcon(glyph));
-    botao->setIconSize(QSize(16, 16));
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    botao->setAutoRaise(true);
-    // 65 by 26 at the classic 8-point font; larger platform fonts make the button grow.
-    botao->setMinimumSize(65, 26);
-    QFont fonte = botao->font();
-    fonte.setBold(true);
-    botao->setFont(fonte);
-    QPalette cores = botao->palette();
-    cores.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(cores);
-    toolBar.addWidget(botao)->setVisible(visivel);
-    return botao;
-}
-
 } // namespace
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : QDialog(parent) {
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : forms::TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    CriarToolBar();
+    AjustarToolBar();
     CriarCampos();
+    // A dialog of fixed size: nothing to gain from maximising it.
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFixedSize(489, 168);
     SaveDialog1.DefaultExt = QStringLiteral("xlsx");
 
-    app::Connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(); });
-    app::Connect(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(); });
     app::Connect(b_arquivo, &QToolButton::clicked, this, [this](bool) { b_arquivoClick(); });
     app::Guarded([this] { FormCreate(); });
 }
@@ -68,27 +41,17 @@ TF_RelatorioExportar::~TF_RelatorioExportar() {
     app::Guarded([this] { FormDestroy(); });
 }
 
-void TF_RelatorioExportar::CriarToolBar() {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMinimumHeight(30);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
-    B_Sair =
-        NovoBotao(*ToolBar1, "B_Sair", "&Sair", "Fechar a janela", QStyle::SP_DialogCloseButton);
-    B_Localiza =
-        NovoBotao(*ToolBar1, "B_Localiza", "&Salvar", "Salvar", QStyle::SP_DialogSaveButton);
-    b_detalhe =
-        NovoBotao(*ToolBar1, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado",
-                  QStyle::SP_FileDialogDetailedView, false);
-    b_imprime = NovoBotao(*ToolBar1, "b_imprime", "&Imprime", "Imprimir os dados da consulta",
-                          QStyle::SP_FileDialogContentsView, false);
-    layout()->addWidget(ToolBar1);
+void TF_RelatorioExportar::AjustarToolBar() {
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    B_Localiza->setStatusTip(B_Localiza->toolTip());
+    B_Localiza->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    SetToolVisible(b_detalhe, false);
+    SetToolVisible(b_imprime, false);
 }
 
 void TF_RelatorioExportar::CriarCampos() {
-    auto* corpo = new QWidget(this);
+    auto* corpo = new QWidget(ClientArea());
     auto* grade = new QGridLayout(corpo);
     grade->setContentsMargins(12, 12, 12, 12);
     grade->setHorizontalSpacing(8);
@@ -120,16 +83,17 @@ void TF_RelatorioExportar::CriarCampos() {
     cxComboFormaExportar->setMaximumWidth(150);
     setTabOrder(cxComboFormaExportar, caminho);
     setTabOrder(caminho, b_arquivo);
-    layout()->addWidget(corpo);
+    ClientLayout()->addWidget(corpo);
 }
 
-// The module-wide pointer names the auxiliary form of the newest dialog; each dialog keeps its
-// own.
+// Runs after the base windows' creation step (their constructors). The module-wide pointer names
+// the auxiliary form of the newest dialog; each dialog keeps its own.
 void TF_RelatorioExportar::FormCreate() {
     auxiliar_ = app::Application().CreateForm<TF_Print_Form5>();
     F_Print_Form5 = auxiliar_;
 }
 
+// The base windows' destroy step follows from their destructors.
 void TF_RelatorioExportar::FormDestroy() {
     if (F_Print_Form5 == auxiliar_) {
         F_Print_Form5 = nullptr;
@@ -137,21 +101,8 @@ void TF_RelatorioExportar::FormDestroy() {
     app::Application().Release(std::exchange(auxiliar_, nullptr));
 }
 
-// Enter moves to the next field.
-void TF_RelatorioExportar::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TF_RelatorioExportar::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    app::Guarded([this] { FormShow(); });
-}
-
 void TF_RelatorioExportar::FormShow() {
+    TF_Consult_Form5::FormShow();
     cxComboFormaExportar->setCurrentIndex(0); // "Excel"
 }
 
@@ -162,8 +113,9 @@ void TF_RelatorioExportar::b_arquivoClick() {
 }
 
 void TF_RelatorioExportar::B_LocalizaClick() {
-    if (!TF_Print_Form5::TirarFoco(*this)) {
-        return;
+    TF_Consult_Form5::B_LocalizaClick();
+    if (focusWidget() != nullptr) {
+        return; // the field being left refused its value and took the focus back
     }
     if (caminho->text().isEmpty()) {
         app::MessageDlg(kSemCaminho, app::MsgIcon::Information, app::mbOK, this);
@@ -185,8 +137,4 @@ void TF_RelatorioExportar::B_LocalizaClick() {
         }
         auxiliar_->exportar_excel2(*Q_Registro, destino);
     }
-}
-
-void TF_RelatorioExportar::B_SairClick() {
-    close();
 }

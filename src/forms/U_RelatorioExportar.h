@@ -2,17 +2,16 @@
 // TF_RelatorioExportar: asks for a format (Excel or PDF) and a file path and writes the report's
 // query as a spreadsheet or the report as a PDF file, through the export operations of an
 // auxiliary print form that lives as long as the dialog. The dialog stays open after an export.
+// It is a list window: the toolbar, Esc and Enter are the list window's, with "&Localizar"
+// relabelled "&Salvar" and the detail and print buttons hidden.
 
+#include "forms/C_Consult_Form5.h"
 #include "forms/DialogoSalvar.h"
 
-#include <QDialog>
-
 class QComboBox;
-class QKeyEvent;
 class TF_Print_Form5;
 class QLabel;
 class QLineEdit;
-class QToolBar;
 class QToolButton;
 
 namespace db {
@@ -22,18 +21,13 @@ namespace report {
 class Report;
 }
 
-class TF_RelatorioExportar : public QDialog {
+class TF_RelatorioExportar : public forms::TF_Consult_Form5 {
     Q_OBJECT
 
 public:
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
     ~TF_RelatorioExportar() override;
 
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* B_Sair = nullptr;
-    QToolButton* B_Localiza = nullptr; // "&Salvar"
-    QToolButton* b_detalhe = nullptr;  // hidden
-    QToolButton* b_imprime = nullptr;  // hidden
     QLabel* Label1 = nullptr;
     QComboBox* cxComboFormaExportar = nullptr;
     QLabel* Label11 = nullptr;
@@ -47,18 +41,14 @@ public:
 
     // Handlers.
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void FormDestroy();
     void b_arquivoClick();
-    void B_LocalizaClick();
-    void B_SairClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // "&Salvar": checks the field being left, then exports to the typed path.
+    void B_LocalizaClick() override;
 
 private:
-    void CriarToolBar();
+    void AjustarToolBar();
     void CriarCampos();
 
     TF_Print_Form5* auxiliar_ = nullptr; // this dialog's F_Print_Form5

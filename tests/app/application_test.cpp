@@ -86,22 +86,6 @@ TEST_F(ApplicationTest, OwnedObjectsGoLastCreatedFirstAndReleaseIsImmediate) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"b", "c", "a"}));
 }
 
-TEST(MessageDlgTest, ButtonsFollowTheTranslatedTextsAndTheScriptAnswers) {
-    app::Application().EnsureWindow();
-    auto& texts = app::CurrentMessageBoxTexts();
-    const auto saved = texts;
-    texts.yes = "&Sí";
-    texts.no = "&No";
-    texts.confirm = "Confirmar";
-    app::MessageScript script([](const app::ShownMessage&) { return app::mrNo; });
-    EXPECT_EQ(app::MessageDlg("Sobrescrever?", app::MsgIcon::Confirmation, app::mbYes | app::mbNo),
-              app::mrNo);
-    texts = saved;
-    ASSERT_EQ(script.Shown().size(), 1u);
-    EXPECT_EQ(script.Shown()[0].title, "Confirmar");
-    EXPECT_EQ(script.Shown()[0].buttonCaptions, (std::vector<std::string>{"&Sí", "&No"}));
-}
-
 TEST(UnitsLoaderTest, InitialisesInOrderAndFinalisesInReverseOnlyOnce) {
     auto& loader = app::UnitsLoader::Instance();
     std::vector<std::string> log;

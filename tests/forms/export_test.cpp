@@ -25,6 +25,8 @@ constexpr auto kErroGerar = "Erro ao Gerar Arquivo! Por favor verifique se esta 
 constexpr auto kSobrescrever =
     "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 constexpr auto kExportado = "Relatório exportado com sucesso";
+constexpr auto kTituloConcluido = ".:: Processo Concluído ::.";
+constexpr auto kTituloAdvertencia = ".:: Advertência ::.";
 constexpr auto kSemPrograma = "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                               "Verifique se algum destes softwares estão instalado!";
 
@@ -81,6 +83,7 @@ TEST_F(Exports, Excel2WritesTypedCellsUnderTheFieldNames) {
     janela.exportar_excel2(*query, arquivo.string());
 
     ASSERT_EQ(Texts(script), std::vector<std::string>{kConcluido});
+    EXPECT_EQ(script.Shown()[0].title, kTituloConcluido);
     EXPECT_EQ(script.Shown()[0].icon, app::MsgIcon::Confirmation);
     EXPECT_EQ(script.Shown()[0].buttons, app::mbYes | app::mbNo);
     EXPECT_TRUE(abertos.empty()); // answered No
@@ -143,6 +146,7 @@ TEST_F(Exports, Excel2OpensTheFileOnYesAndWarnsWhenNoProgramStarts) {
     EXPECT_EQ(tentativas, (std::vector<std::string>{"desktop", "office"}));
     EXPECT_EQ(Texts(script), (std::vector<std::string>{kConcluido, kSemPrograma}));
     EXPECT_EQ(script.Shown()[1].icon, app::MsgIcon::Warning);
+    EXPECT_EQ(script.Shown()[1].title, kTituloAdvertencia);
 }
 
 // Folders that cannot take the file: one that does not exist, a file in the way, one that is
@@ -161,6 +165,7 @@ TEST_F(Exports, Excel2FailureShowsOneMessageAndLeavesNoFile) {
         janela.exportar_excel2(*query, destino.string());
         EXPECT_EQ(Texts(script), std::vector<std::string>{kErroGerar});
         EXPECT_EQ(script.Shown()[0].icon, app::MsgIcon::Information);
+        EXPECT_EQ(script.Shown()[0].title, "Information"); // boxes without a title of their own
         EXPECT_FALSE(std::filesystem::exists(destino));
     }
     EXPECT_EQ(pasta.Entries(), std::vector<std::string>{"arquivo"});

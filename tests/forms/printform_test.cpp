@@ -6,7 +6,6 @@
 #include "app/messages.h"
 #include "app/modal.h"
 #include "forms/C_Print_Form5.h"
-#include "forms/C_Print_Form5_Textos.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview.h"
 #include "printforms_support.h"
@@ -180,20 +179,24 @@ protected:
 
 TEST_F(PrintFormLanguage, TheDispatcherSwitchesCaptionsHintsAndMessageBoxes) {
     TF_Print_Form5 janela;
-    const auto perguntar = [] {
+    const auto perguntar = [](app::MsgButtons botoes) {
         app::MessageScript script([](const app::ShownMessage&) { return app::mrNo; });
-        app::MessageDlg("?", app::MsgIcon::Confirmation, app::mbYes | app::mbNo | app::mbCancel);
+        app::MessageDlg("?", app::MsgIcon::Confirmation, botoes);
         return script.Shown().front();
     };
+    constexpr app::MsgButtons kSimNaoCancela = app::mbYes | app::mbNo | app::mbCancel;
+    constexpr app::MsgButtons kParaTodos =
+        app::mbAll | app::mbNoToAll | app::mbYesToAll | app::mbHelp;
 
     dispatcher.SetActiveLanguage(2);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Reporte"));
     EXPECT_EQ(janela.B_Sair->text(), QStringLiteral("&Salir"));
     EXPECT_EQ(janela.B_Imprime->toolTip(), QStringLiteral("Imprimir el informe"));
-    auto espanhol = perguntar();
+    auto espanhol = perguntar(kSimNaoCancela);
     EXPECT_EQ(espanhol.title, "Confirmar");
     EXPECT_EQ(espanhol.buttonCaptions, (std::vector<std::string>{"&Sí", "&No", "Cancelar"}));
-    EXPECT_EQ(BotoesExtrasAtuais().help, "&Ayudar");
+    EXPECT_EQ(perguntar(kParaTodos).buttonCaptions,
+              (std::vector<std::string>{"&Todo", "N&o a todo", "Sí &a todo", "&Ayudar"}));
 
     dispatcher.SetActiveLanguage(3);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Report"));
@@ -205,10 +208,11 @@ TEST_F(PrintFormLanguage, TheDispatcherSwitchesCaptionsHintsAndMessageBoxes) {
     EXPECT_EQ(janela.B_Imprime->toolTip(), QStringLiteral("Print the report"));
     EXPECT_EQ(janela.B_Envia->toolTip(), QStringLiteral("Send E-mail"));
     EXPECT_EQ(janela.B_Sair->toolTip(), QStringLiteral("Close the window"));
-    auto ingles = perguntar();
+    auto ingles = perguntar(kSimNaoCancela);
     EXPECT_EQ(ingles.title, "Confirm");
     EXPECT_EQ(ingles.buttonCaptions, (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
-    EXPECT_EQ(BotoesExtrasAtuais().noToAll, "N&o to All");
+    EXPECT_EQ(perguntar(kParaTodos).buttonCaptions,
+              (std::vector<std::string>{"&All", "N&o to All", "Yes to &All", "&Help"}));
 
     dispatcher.SetActiveLanguage(1);
     EXPECT_EQ(janela.B_Sair->text(), QStringLiteral("&Sair"));

@@ -1,5 +1,5 @@
-// The export dialog: format and path, the save dialog, the empty-path message and the exports it
-// runs through its auxiliary print form.
+// The export dialog: the list window's toolbar and keys it inherits, format and path, the save
+// dialog, the empty-path message and the exports it runs through its auxiliary print form.
 
 #include "app/application.h"
 #include "app/messages.h"
@@ -10,11 +10,14 @@
 #include "forms/U_RelatorioExportar.h"
 #include "printforms_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,51 @@ TEST_F(ExportDialog, LayoutAndTheAuxiliaryPrintForm) {
     EXPECT_EQ(dialogo.cxComboFormaExportar->count(), 2);
     EXPECT_EQ(dialogo.cxComboFormaExportar->itemText(1), QStringLiteral("PDF"));
     EXPECT_EQ(dialogo.SaveDialog1.DefaultExt, QStringLiteral("xlsx"));
+}
+
+// The toolbar of the list window with "&Localizar" as "&Salvar"; Enter moves on, Esc closes
+// through the close button.
+TEST_F(ExportDialog, TheListWindowToolbarAndKeysAreInherited) {
+    std::vector<QString> visiveis;
+    for (QAction* action : dialogo.ToolBar1->actions())
+        if (QWidget* w = dialogo.ToolBar1->widgetForAction(action); w && action->isVisible())
+            visiveis.push_back(w->objectName());
+    EXPECT_EQ(visiveis,
+              (std::vector<QString>{"Panel_Separator_1", "B_Sair", "ToolButton1", "B_Localiza"}));
+    EXPECT_EQ(dialogo.B_Sair->text(), QStringLiteral("&Sair"));
+    EXPECT_EQ(dialogo.B_Sair->toolTip(), QStringLiteral("Fechar a janela"));
+
+    Mostrar();
+    dialogo.cxComboFormaExportar->setFocus();
+    QTest::keyClick(dialogo.cxComboFormaExportar, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.caminho);
+    EXPECT_TRUE(dialogo.isVisible()); // Enter never closes the dialog
+
+    int saidas = 0;
+    QObject::connect(dialogo.B_Sair, &QToolButton::clicked, [&] { ++saidas; });
+    QTest::keyClick(dialogo.caminho, Qt::Key_Escape);
+    EXPECT_EQ(saidas, 1);
+    EXPECT_FALSE(dialogo.isVisible());
+}
+
+// Shown modally by the print form, the dialog ends its modal loop on Esc.
+TEST_F(ExportDialog, EscEndsTheModalDialogOfThePrintForm) {
+    TF_Print_Form5 janela;
+    bool fechouComEsc = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* exportar = qobject_cast<TF_RelatorioExportar*>(QApplication::activeModalWidget());
+        if (exportar == nullptr || !exportar->isVisible())
+            return;
+        espera.stop();
+        QTest::keyClick(exportar->caminho, Qt::Key_Escape);
+        fechouComEsc = !exportar->isVisible();
+        if (!fechouComEsc)
+            exportar->reject(); // end the loop so that the check below reports the fault
+    });
+    espera.start(10);
+    janela.exportar_relatorio(*query, amostra.Report(), 0); // no script: a real modal loop
+    EXPECT_TRUE(fechouComEsc);
 }
 
 TEST(ExportDialogLifetime, TheAuxiliaryPrintFormGoesWithTheDialog) {

@@ -19,7 +19,7 @@ struct ButtonSpec {
 };
 
 // Display order of the buttons.
-constexpr std::array<ButtonSpec, 7> kButtons{{
+constexpr std::array<ButtonSpec, 11> kButtons{{
     {mbYes, mrYes, &MessageBoxTexts::yes, QMessageBox::YesRole},
     {mbNo, mrNo, &MessageBoxTexts::no, QMessageBox::NoRole},
     {mbOK, mrOk, &MessageBoxTexts::ok, QMessageBox::AcceptRole},
@@ -27,6 +27,10 @@ constexpr std::array<ButtonSpec, 7> kButtons{{
     {mbAbort, mrAbort, &MessageBoxTexts::abort, QMessageBox::DestructiveRole},
     {mbRetry, mrRetry, &MessageBoxTexts::retry, QMessageBox::AcceptRole},
     {mbIgnore, mrIgnore, &MessageBoxTexts::ignore, QMessageBox::AcceptRole},
+    {mbAll, mrAll, &MessageBoxTexts::all, QMessageBox::YesRole},
+    {mbNoToAll, mrNoToAll, &MessageBoxTexts::noToAll, QMessageBox::NoRole},
+    {mbYesToAll, mrYesToAll, &MessageBoxTexts::yesToAll, QMessageBox::YesRole},
+    {mbHelp, mrHelp, &MessageBoxTexts::help, QMessageBox::HelpRole},
 }};
 
 std::string TitleFor(MsgIcon icon, const MessageBoxTexts& texts) {
@@ -94,8 +98,14 @@ MessageBoxTexts& CurrentMessageBoxTexts() {
 }
 
 int MessageDlg(const std::string& text, MsgIcon icon, MsgButtons buttons, QWidget* parent) {
+    return MessageDlgTitled({}, text, icon, buttons, parent);
+}
+
+int MessageDlgTitled(const std::string& title, const std::string& text, MsgIcon icon,
+                     MsgButtons buttons, QWidget* parent) {
     const auto& texts = CurrentMessageBoxTexts();
-    ShownMessage message{text, TitleFor(icon, texts), icon, Normalised(buttons), {}};
+    ShownMessage message{
+        text, title.empty() ? TitleFor(icon, texts) : title, icon, Normalised(buttons), {}};
     for (const auto& spec : kButtons) {
         if ((message.buttons & spec.button) != 0) {
             message.buttonCaptions.push_back(texts.*spec.caption);

@@ -20,6 +20,10 @@ enum MsgButton : unsigned {
     mbAbort = 1u << 4,
     mbRetry = 1u << 5,
     mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+    mbNoToAll = 1u << 8,
+    mbYesToAll = 1u << 9,
+    mbHelp = 1u << 10,
 };
 using MsgButtons = unsigned;
 
@@ -32,10 +36,15 @@ enum ModalResult : int {
     mrIgnore = 5,
     mrYes = 6,
     mrNo = 7,
+    // The platform's numbers; 8, 10 and 11 are results this library never gives.
+    mrHelp = 9,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
 };
 
-// Titles and button captions of the standard message boxes; translators replace them when the
-// language changes.
+// Titles and button captions of the standard message boxes, the platform's English texts until a
+// translator replaces them when the language changes.
 struct MessageBoxTexts {
     std::string warning = "Warning";
     std::string error = "Error";
@@ -48,6 +57,10 @@ struct MessageBoxTexts {
     std::string abort = "&Abort";
     std::string retry = "&Retry";
     std::string ignore = "&Ignore";
+    std::string all = "&All";
+    std::string noToAll = "N&o to All";
+    std::string yesToAll = "Yes to &All";
+    std::string help = "&Help";
 };
 MessageBoxTexts& CurrentMessageBoxTexts();
 
@@ -59,9 +72,13 @@ struct ShownMessage {
     std::vector<std::string> buttonCaptions; // in display order, as translated
 };
 
-// Shows a modal box and returns the button pressed (mrOk, mrYes, ...).
+// Shows a modal box under the standard title of its icon and returns the button pressed (mrOk,
+// mrYes, ...).
 int MessageDlg(const std::string& text, MsgIcon icon, MsgButtons buttons,
                QWidget* parent = nullptr);
+// The same box under a title of its own; an empty title gives the standard title of the icon.
+int MessageDlgTitled(const std::string& title, const std::string& text, MsgIcon icon,
+                     MsgButtons buttons, QWidget* parent = nullptr);
 // A box with a caption of its own and a single OK button (the platform's plain message box).
 void ShowMessage(const std::string& text);
 
