@@ -1,7 +1,9 @@
 // qorda-host price-tables: the multiple price tables filter window through the plug-in's entry
 // point Ex_F_RTabelaPrecoMultiplas, following the host protocol (session rows, load, DBSync, the
 // window, LibExit, unload). Modal by default; with --modeless the entry point returns at once and
-// the host runs its message loop until the window is closed.
+// the host runs its message loop until the window is closed. When the entry point fails (the
+// server time cannot be read), the error is reported like every other failure of a command: its
+// message on standard error and exit code 1.
 //
 //   price-tables --db PATH [--language N] [--company N] [--modeless]
 
@@ -14,9 +16,9 @@
 #include <QWidget>
 
 #include <algorithm>
-
-#include <cstdlib>
-#include <iostream>
+#include <exception>
+#include <stdexcept>
+#include <string>
 
 #if defined(__i386__)
 #define QORDA_HOST_CALL __attribute__((regparm(3)))
@@ -28,7 +30,21 @@ namespace host {
 
 namespace {
 
-using OpenWindow = void(QORDA_HOST_CALL*)(void* ignored, bool modal);
+using OpenWindowFn = void(QORDA_HOST_CALL*)(void* ignored, bool modal);
+
+// Calls the entry point. Its error is copied into an exception of the host's own while the
+// library is still loaded: the object it threw may belong to code that the unload takes away.
+void OpenWindow(const PluginHost& plugin, bool modal) {
+    const auto open = reinterpret_cast<OpenWindowFn>(plugin.Symbol("Ex_F_RTabelaPrecoMultiplas"));
+    try {
+        open(nullptr, modal);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("the price tables window did not open: ") +
+                                 error.what());
+    } catch (...) {
+        throw std::runtime_error("the price tables window did not open: unknown error");
+    }
+}
 
 bool AnyWindowVisible() {
     const auto windows = QApplication::topLevelWidgets();
@@ -48,11 +64,9 @@ int PriceTablesCommand(const Arguments& args) {
     HostSession session(path, language, company);
     PluginHost plugin;
     plugin.DBSync(session.Handle());
-    const auto open = reinterpret_cast<OpenWindow>(plugin.Symbol("Ex_F_RTabelaPrecoMultiplas"));
-    open(nullptr, modal);
+    OpenWindow(plugin, modal);
     if (!modal && AnyWindowVisible()) {
-        // The window only hides when closed; the loop ends with the last visible window. When
-        // the entry point failed before showing it, there is nothing to wait for.
+        // The window only hides when closed; the loop ends with the last visible window.
         QApplication::setQuitOnLastWindowClosed(true);
         QApplication::exec();
     }

@@ -37,22 +37,21 @@ void AbrirRTabelaPrecoMultiplas(bool modal) {
     aplicacao.EnsureWindow();
     F_RTabelaPrecoMultiplas = aplicacao.CreateForm<TF_RTabelaPrecoMultiplas>();
     TF_RTabelaPrecoMultiplas* janela = F_RTabelaPrecoMultiplas;
-    // A modal window never outlives the call, also when reading a clock fails.
-    const auto destruir = qScopeGuard([janela, modal] {
-        if (!modal) {
-            return;
-        }
-        if (F_RTabelaPrecoMultiplas == janela) {
-            F_RTabelaPrecoMultiplas = nullptr;
-        }
-        app::Application().Release(janela);
-    });
+    // Read in both modes. When the server time cannot be read the error goes to the caller and
+    // the window stays as it is: not shown, still owned by the application object.
     const rtl::TDateTime servidor = DataServidor();
     const rtl::TDateTime local = RelogioLocal();
     if (!modal) {
         janela->show(); // closing only hides it; the application object keeps it
         return;
     }
+    // From here on a modal window never outlives the call.
+    const auto destruir = qScopeGuard([janela] {
+        if (F_RTabelaPrecoMultiplas == janela) {
+            F_RTabelaPrecoMultiplas = nullptr;
+        }
+        app::Application().Release(janela);
+    });
     if (!RelogioLocalAceito(servidor, local)) {
         app::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
                         app::MsgIcon::Warning, app::mbOK);

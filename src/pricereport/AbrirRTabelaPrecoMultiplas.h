@@ -23,7 +23,9 @@ bool RelogioLocalAceito(rtl::TDateTime servidor, rtl::TDateTime local);
 void SetDeslocamentoRelogioLocal(double dias);
 rtl::TDateTime RelogioLocal();
 
-// Opens the window as the entry point Ex_F_RTabelaPrecoMultiplas does.
+// Opens the window as the entry point Ex_F_RTabelaPrecoMultiplas does. A database error while
+// reading the server time leaves the call (in both modes) with the new window neither shown nor
+// destroyed; the clock check is the only refusal.
 void AbrirRTabelaPrecoMultiplas(bool modal);
 
 } // namespace pricereport

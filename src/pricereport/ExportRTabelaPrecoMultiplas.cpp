@@ -1,12 +1,12 @@
 // Ex_F_RTabelaPrecoMultiplas(ignored, modal): opens the multiple price tables report window.
 // Modal: shown after the clock check and destroyed before returning. Modeless: shown, and the
-// call returns at once. Errors go to the library's exception handling; none leaves the call.
+// call returns at once. A failure while reading the server time reaches the host as it is; what
+// goes wrong inside the window's own event handling goes to the library's installed handler.
 
 #include "AbrirRTabelaPrecoMultiplas.h"
 
-#include "app/guard.h"
 #include "host/export.h"
 
 QORDA_EXPORT QORDA_CALL void Ex_F_RTabelaPrecoMultiplas(void* /*ignored*/, bool modal) {
-    app::Guarded([modal] { pricereport::AbrirRTabelaPrecoMultiplas(modal); });
+    pricereport::AbrirRTabelaPrecoMultiplas(modal);
 }

@@ -6,6 +6,7 @@
 #include "pricereport/RelatorioVEN119.h"
 
 #include "db/dialect.h"
+#include "report/devices.h"
 #include "report/page.h"
 #include "report/pagedump.h"
 
@@ -230,6 +231,37 @@ TEST_F(LayoutTest, FooterCarriesUserAndPageAndTheSummaryRuleEndsTheReport) {
     // The page footer sits on the bottom margin.
     EXPECT_NEAR(p.at("ppLine6").top, 210.1 - 8.89 - 4.2, 0.02);
     EXPECT_TRUE(p.count("ppLine16"));
+}
+
+// A price of a thousand or more is wider than its 12.2 mm column: it prints whole, growing to the
+// left into the gap before the column's rule, and the layout stays as it is.
+TEST_F(LayoutTest, APriceOfAThousandOrMorePrintsWhole) {
+    banco_.Exec(R"sql(UPDATE "QORDA_VEN.ITEM_PRECO" SET PRECO = 1234.5678
+                       WHERE SEQUENCIAL_TABELA_PRECO = 1 AND SEQUENCIAL_PRODUTO = 1)sql");
+    relatorio_.Abrir(Filtros());
+    const auto documento = relatorio_.ppRelatorio.Generate();
+    const auto p = PrimeiraPagina(documento);
+    const Colocado& preco = p.at("ppDBText9");
+    ASSERT_EQ(preco.texto, "1.234,5678");
+    EXPECT_NEAR(preco.left, kMargem + 167.5, 0.01);
+    EXPECT_NEAR(preco.width, 12.2, 0.01);
+
+    constexpr double kDpi = 254.0; // ten pixels to the millimetre
+    const QImage pagina = report::RenderPage(documento, 0, kDpi);
+    // Ink between the rule left of the column (164.3 mm, 0.75 pt) and the column's own box.
+    auto tinta = [&](double esquerda, double direita) {
+        for (int y = static_cast<int>(preco.top * 10); y < static_cast<int>((preco.top + 3.4) * 10);
+             ++y) {
+            for (int x = static_cast<int>(esquerda * 10); x < static_cast<int>(direita * 10); ++x) {
+                if (qGray(pagina.pixel(x, y)) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(tinta(kMargem + 164.3 + 0.5, preco.left));
+    EXPECT_TRUE(tinta(preco.left, preco.left + preco.width));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "report/paint.h"
 #include "report/report.h"
+#include "report/textshapes.h"
 #include "report/units.h"
 #include "report/viewer.h"
 #include "rtl/exceptions.h"
@@ -61,7 +62,7 @@ public:
         } else if (!device_.newPage()) {
             throw rtl::Exception("The output device refused a new page");
         }
-        PaintPage(painter_, page, device_.logicalDpiX() / kMmPerInch);
+        PaintPage(painter_, page, device_.logicalDpiX() / kMmPerInch, {}, shapes_);
     }
 
     void Finish() {
@@ -75,6 +76,7 @@ public:
 private:
     QPagedPaintDevice& device_;
     QPainter painter_;
+    TextShapeCache shapes_;
     int from_;
     int to_;
     int pageNo_ = 0;

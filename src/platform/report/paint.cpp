@@ -1,10 +1,15 @@
 #include "report/paint.h"
 
+#include "report/glyphbatch.h"
+#include "report/textshapes.h"
 #include "report/units.h"
 
+#include <QLineF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+
+#include <vector>
 
 namespace report {
 
@@ -22,15 +27,47 @@ Qt::Alignment QtAlignment(TextAlignment alignment) {
     return Qt::AlignLeft;
 }
 
+bool IsText(ElementKind kind) {
+    return kind == ElementKind::Label || kind == ElementKind::DBText ||
+           kind == ElementKind::SystemVariable || kind == ElementKind::Memo ||
+           kind == ElementKind::DBMemo;
+}
+
+TextPlacement Placement(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Right:
+        return TextPlacement::Right;
+    case TextAlignment::Center:
+        return TextPlacement::Center;
+    case TextAlignment::Left:
+        break;
+    }
+    return TextPlacement::Left;
+}
+
+// Text that does not fit its box is cut at the box, except right-aligned text (numbers), which
+// grows to the left so that a long value still prints whole.
+bool ClipsToBox(TextAlignment alignment) {
+    return alignment != TextAlignment::Right;
+}
+
 class PagePainter {
 public:
-    PagePainter(QPainter& painter, double pxPerMm, QPointF origin)
-        : painter_(painter), pxPerMm_(pxPerMm), origin_(origin) {
+    PagePainter(QPainter& painter, double pxPerMm, QPointF origin, TextShapeCache& shapes)
+        : painter_(painter), pxPerMm_(pxPerMm), origin_(origin), shapes_(shapes), glyphs_(painter) {
         const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 72;
         fontScale_ = pxPerMm * kMmPerInch / (dpi > 0 ? dpi : 72);
     }
 
     void paint(const PlacedElement& e) {
+        // What is gathered is drawn before anything of another kind, which keeps the painting
+        // order of overlapping elements.
+        if (e.Kind != ElementKind::Line) {
+            flushRules();
+        }
+        if (!IsText(e.Kind)) {
+            glyphs_.Flush();
+        }
         switch (e.Kind) {
         case ElementKind::Label:
         case ElementKind::DBText:
@@ -53,7 +90,23 @@ public:
         }
     }
 
+    // Draws the texts and strokes the rules gathered so far.
+    void flush() {
+        glyphs_.Flush();
+        flushRules();
+    }
+
 private:
+    void flushRules() {
+        if (rules_.empty()) {
+            return;
+        }
+        painter_.setPen(QPen(rulesColor_, rulesWidth_, Qt::SolidLine, Qt::FlatCap));
+        haveColor_ = false;
+        painter_.drawLines(rules_.data(), static_cast<int>(rules_.size()));
+        rules_.clear();
+    }
+
     QRectF toDevice(const QRectF& mm) const {
         return {origin_.x() + mm.left() * pxPerMm_, origin_.y() + mm.top() * pxPerMm_,
                 mm.width() * pxPerMm_, mm.height() * pxPerMm_};
@@ -67,9 +120,11 @@ private:
             QFont scaled = e.Font;
             scaled.setPointSizeF(e.Font.pointSizeF() * fontScale_);
             painter_.setFont(scaled);
+            shapes_.SelectFont(scaled, painter_.device());
             haveFont_ = true;
         }
         if (!haveColor_ || e.Color != lastColor_) {
+            glyphs_.Flush(); // gathered glyphs keep the colour they were given for
             lastColor_ = e.Color;
             painter_.setPen(e.Color);
             haveColor_ = true;
@@ -81,8 +136,29 @@ private:
             return;
         }
         useFont(e);
-        painter_.drawText(toDevice(e.Rect),
-                          QtAlignment(e.Alignment) | Qt::AlignTop | Qt::TextSingleLine, e.Text);
+        drawLine(e.Text, toDevice(e.Rect), e.Alignment);
+    }
+
+    // One line of text at the top of `box`: from its glyph runs when the text was shaped
+    // before, else through the painter's text drawing, which places it the same way.
+    void drawLine(const QString& text, const QRectF& box, TextAlignment alignment) {
+        if (const ShapedText* shaped = shapes_.Shape(text)) {
+            const ShapedPosition position = PlaceShapedText(
+                painter_, *shaped, box, Placement(alignment), ClipsToBox(alignment));
+            if (!position.Clipped) {
+                glyphs_.Add(*shaped, position.Origin);
+                return;
+            }
+            glyphs_.Flush();
+            DrawShapedText(painter_, *shaped, box, Placement(alignment), ClipsToBox(alignment));
+            return;
+        }
+        glyphs_.Flush();
+        int flags = QtAlignment(alignment) | Qt::AlignTop | Qt::TextSingleLine;
+        if (!ClipsToBox(alignment)) {
+            flags |= Qt::TextDontClip;
+        }
+        painter_.drawText(box, flags, text);
     }
 
     void paintMemo(const PlacedElement& e) {
@@ -94,25 +170,28 @@ private:
         QRectF line(e.Rect.left(), e.Rect.top(), e.Rect.width(), e.LineHeight);
         for (const QString& text : lines) {
             if (!text.isEmpty()) {
-                painter_.drawText(toDevice(line),
-                                  QtAlignment(e.Alignment) | Qt::AlignTop | Qt::TextSingleLine,
-                                  text);
+                drawLine(text, toDevice(line), e.Alignment);
             }
             line.translate(0.0, e.LineHeight);
         }
     }
 
+    // Rules that follow each other with the same colour and weight (the column rules of a
+    // detail line) are stroked together, with one pen set-up.
     void paintLine(const PlacedElement& e) {
         const QRectF r = toDevice(e.Rect);
         const double width = pointsToPx(e.Weight);
-        painter_.setPen(QPen(e.Color, width, Qt::SolidLine, Qt::FlatCap));
-        haveColor_ = false;
+        if (!rules_.empty() && (e.Color != rulesColor_ || width != rulesWidth_)) {
+            flushRules();
+        }
+        rulesColor_ = e.Color;
+        rulesWidth_ = width;
         if (e.Vertical) {
             const double x = r.left() + width / 2.0;
-            painter_.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+            rules_.emplace_back(QPointF(x, r.top()), QPointF(x, r.bottom()));
         } else {
             const double y = r.top() + width / 2.0;
-            painter_.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+            rules_.emplace_back(QPointF(r.left(), y), QPointF(r.right(), y));
         }
     }
 
@@ -159,23 +238,35 @@ private:
     QPainter& painter_;
     double pxPerMm_;
     QPointF origin_;
+    TextShapeCache& shapes_;
     double fontScale_ = 1.0;
     QFont lastFont_;
     bool haveFont_ = false;
     QColor lastColor_;
     bool haveColor_ = false;
+    GlyphBatch glyphs_;
+    std::vector<QLineF> rules_;
+    QColor rulesColor_;
+    double rulesWidth_ = 0.0;
 };
 
 } // namespace
 
 void PaintPage(QPainter& painter, const Page& page, double pxPerMm, QPointF origin) {
+    TextShapeCache shapes;
+    PaintPage(painter, page, pxPerMm, origin, shapes);
+}
+
+void PaintPage(QPainter& painter, const Page& page, double pxPerMm, QPointF origin,
+               TextShapeCache& shapes) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    PagePainter pagePainter(painter, pxPerMm, origin);
+    PagePainter pagePainter(painter, pxPerMm, origin, shapes);
     for (const PlacedElement& element : page.Elements) {
         pagePainter.paint(element);
     }
+    pagePainter.flush();
     painter.restore();
 }
 
