@@ -70,8 +70,9 @@ void Itens(Nota& n) {
     const bool ipi = ImprimeIpi(n.f);
     n.c.linha = 28;
     n.itens = 0;
+    const BlocoDaConsulta item(kItem, itens);
     for (; !itens.Eof(); itens.Next()) {
-        ImprimirBloco(n.rd, kItem, {&itens, nullptr}, n.c.linha, ipi);
+        item.Imprimir(n.rd, n.c.linha, ipi);
         ++n.c.linha;
         ++n.itens;
     }

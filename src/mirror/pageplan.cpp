@@ -9,39 +9,43 @@
 namespace mirror {
 namespace {
 
-rtl::Variant Valor(const Campo& campo, const Origem& origem) {
+// The value of an entry in place: a computed value of that name, else the query's column of the
+// current row; nullptr when there is neither a value nor a query.
+const rtl::Variant* Valor(const Campo& campo, const Origem& origem) {
     if (origem.valores != nullptr) {
         if (const auto it = origem.valores->find(std::string_view(campo.fonte));
             it != origem.valores->end())
-            return it->second;
+            return &it->second;
     }
     if (origem.consulta == nullptr)
-        return {};
-    return origem.consulta->FieldByName(campo.fonte).AsVariant();
+        return nullptr;
+    return &origem.consulta->FieldByName(campo.fonte).Value();
 }
 
-std::string Formatar(const Campo& campo, const rtl::Variant& valor) {
-    if (valor.IsNull())
+std::string Formatar(const Campo& campo, const rtl::Variant* valor) {
+    if (valor == nullptr || valor->IsNull())
         return *campo.mascara != '\0' ? rtl::FormatFloat(campo.mascara, 0.0) : std::string();
-    if (valor.Type() == rtl::VarType::Text)
-        return valor.AsString();
+    if (valor->Type() == rtl::VarType::Text)
+        return valor->AsString();
     if (*campo.mascara != '\0')
-        return rtl::FormatFloat(campo.mascara, valor.AsFloat());
+        return rtl::FormatFloat(campo.mascara, valor->AsFloat());
     if (campo.formato == Formato::Data)
-        return rtl::FormatDateTime(rtl::FormatSettings().ShortDateFormat, valor.AsDateTime());
-    return valor.AsString();
+        return rtl::FormatDateTime(rtl::FormatSettings().ShortDateFormat, valor->AsDateTime());
+    return valor->AsString();
 }
 
-std::string Ajustar(const Campo& campo, const std::string& texto) {
+std::string Ajustar(const Campo& campo, std::string texto) {
     switch (campo.ajuste) {
     case Ajuste::Completar:
-        return CompletarEsquerda(texto, campo.largura);
+        CompletarEsquerdaEm(texto, campo.largura);
+        break;
     case Ajuste::Direita:
         return AlinharDireita(texto, campo.largura);
     case Ajuste::Esquerda:
         return AlinharEsquerda(texto, campo.largura);
     case Ajuste::Primeiros:
-        return Copiar(texto, 1, campo.largura);
+        PrimeirosEm(texto, campo.largura);
+        break;
     case Ajuste::Nenhum:
         break;
     }
@@ -52,24 +56,57 @@ bool Vale(Quando quando, bool comIpi) {
     return quando == Quando::Sempre || (quando == Quando::ComIpi) == comIpi;
 }
 
+// The text of an entry with a source, from its value (nullptr: none).
+std::string TextoDoValor(const Campo& campo, const rtl::Variant* valor) {
+    std::string texto = Ajustar(campo, Formatar(campo, valor));
+    if (*campo.texto == '\0' && *campo.sufixo == '\0')
+        return texto;
+    return campo.texto + texto + campo.sufixo;
+}
+
+void Colocar(textprint::TRDprint& rd, const Campo& campo, int linhaBase, std::string texto) {
+    if (campo.atributos != 0)
+        rd.ImpF(linhaBase + campo.linha, campo.coluna, std::move(texto), campo.atributos);
+    else
+        rd.Imp(linhaBase + campo.linha, campo.coluna, std::move(texto));
+}
+
 } // namespace
 
 std::string TextoDoCampo(const Campo& campo, const Origem& origem) {
     if (campo.fonte == nullptr)
         return campo.texto;
-    return campo.texto + Ajustar(campo, Formatar(campo, Valor(campo, origem))) + campo.sufixo;
+    return TextoDoValor(campo, Valor(campo, origem));
 }
 
 void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, int linhaBase,
                    bool comIpi) {
     for (const Campo& campo : bloco) {
+        if (Vale(campo.quando, comIpi))
+            Colocar(rd, campo, linhaBase, TextoDoCampo(campo, origem));
+    }
+}
+
+BlocoDaConsulta::BlocoDaConsulta(Bloco bloco, db::TQuery& consulta)
+    : bloco_(bloco), consulta_(consulta) {
+    campos_.reserve(bloco.size());
+    for (const Campo& campo : bloco)
+        campos_.push_back(campo.fonte != nullptr ? consulta.FindField(campo.fonte) : nullptr);
+}
+
+void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi) const {
+    for (std::size_t i = 0; i < bloco_.size(); ++i) {
+        const Campo& campo = bloco_[i];
         if (!Vale(campo.quando, comIpi))
             continue;
-        const std::string texto = TextoDoCampo(campo, origem);
-        if (campo.atributos != 0)
-            rd.ImpF(linhaBase + campo.linha, campo.coluna, texto, campo.atributos);
-        else
-            rd.Imp(linhaBase + campo.linha, campo.coluna, texto);
+        if (campo.fonte == nullptr) {
+            Colocar(rd, campo, linhaBase, campo.texto);
+            continue;
+        }
+        // A column the query lacks raises here, as reading it by name does.
+        const db::TField& field =
+            campos_[i] != nullptr ? *campos_[i] : consulta_.FieldByName(campo.fonte);
+        Colocar(rd, campo, linhaBase, TextoDoValor(campo, &field.Value()));
     }
 }
 

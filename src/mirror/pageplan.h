@@ -11,10 +11,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
+class TField;
 class TQuery;
-}
+} // namespace db
 namespace textprint {
 class TRDprint;
 }
@@ -69,5 +71,20 @@ std::string TextoDoCampo(const Campo& campo, const Origem& origem);
 // Places every entry of the block whose `quando` matches `comIpi`, at base line + entry line.
 void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, int linhaBase = 0,
                    bool comIpi = false);
+
+// A block printed on every row of one open query (the item lines): the column of each entry is
+// found once, when the block is bound, and read in place on each row after that. Bind it once
+// the query is open; it serves while the query stays open. It prints as ImprimirBloco with the
+// query as the only origin.
+class BlocoDaConsulta {
+public:
+    BlocoDaConsulta(Bloco bloco, db::TQuery& consulta);
+    void Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi) const;
+
+private:
+    Bloco bloco_;
+    db::TQuery& consulta_;
+    std::vector<const db::TField*> campos_; // per entry; nullptr: no source, or no such column
+};
 
 } // namespace mirror

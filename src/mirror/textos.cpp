@@ -64,8 +64,9 @@ std::string_view Trim(std::string_view texto) {
     return texto.substr(first, texto.find_last_not_of(' ') - first + 1);
 }
 
-std::string Blanks(int quantidade) {
-    return quantidade > 0 ? std::string(static_cast<std::size_t>(quantidade), ' ') : std::string();
+bool Ascii(std::string_view texto) {
+    return std::all_of(texto.begin(), texto.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -75,6 +76,13 @@ int Comprimento(std::string_view texto) {
 }
 
 std::string Copiar(std::string_view texto, int inicio, int quantidade) {
+    if (Ascii(texto)) {
+        // One byte per character.
+        const auto from = static_cast<std::size_t>(std::max(inicio, 1) - 1);
+        if (from >= texto.size() || quantidade <= 0)
+            return {};
+        return std::string(texto.substr(from, static_cast<std::size_t>(quantidade)));
+    }
     const std::u32string chars = textprint::DecodeUtf8(texto);
     const int total = static_cast<int>(chars.size());
     const int from = std::max(inicio, 1) - 1;
@@ -85,12 +93,31 @@ std::string Copiar(std::string_view texto, int inicio, int quantidade) {
                                                     static_cast<std::size_t>(count)));
 }
 
+void CompletarEsquerdaEm(std::string& texto, int largura) {
+    const int brancos = largura - Comprimento(texto);
+    if (brancos > 0)
+        texto.insert(0, static_cast<std::size_t>(brancos), ' ');
+}
+
+void PrimeirosEm(std::string& texto, int quantidade) {
+    if (!Ascii(texto)) {
+        texto = Copiar(texto, 1, quantidade);
+        return;
+    }
+    texto.resize(std::min(texto.size(), static_cast<std::size_t>(std::max(quantidade, 0))));
+}
+
 std::string AparaBrancos(std::string_view texto) {
     return std::string(Trim(texto));
 }
 
 std::string CompletarEsquerda(std::string_view texto, int largura) {
-    return Blanks(largura - Comprimento(texto)) + std::string(texto);
+    const int brancos = std::max(largura - Comprimento(texto), 0);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(brancos) + texto.size());
+    out.append(static_cast<std::size_t>(brancos), ' ');
+    out.append(texto);
+    return out;
 }
 
 std::string AlinharDireita(std::string_view texto, int largura) {
@@ -99,7 +126,12 @@ std::string AlinharDireita(std::string_view texto, int largura) {
 
 std::string AlinharEsquerda(std::string_view texto, int largura) {
     const std::string_view trimmed = Trim(texto);
-    return std::string(trimmed) + Blanks(largura - Comprimento(trimmed));
+    const int brancos = std::max(largura - Comprimento(trimmed), 0);
+    std::string out;
+    out.reserve(trimmed.size() + static_cast<std::size_t>(brancos));
+    out.append(trimmed);
+    out.append(static_cast<std::size_t>(brancos), ' ');
+    return out;
 }
 
 std::string RepetirCaractere(char caractere, int quantidade) {

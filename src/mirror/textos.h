@@ -20,6 +20,10 @@ std::string RemoverAcentos(std::string_view texto);
 
 // Characters `inicio` (from 1) to `inicio + quantidade - 1`; shorter or empty past the end.
 std::string Copiar(std::string_view texto, int inicio, int quantidade);
+
+// CompletarEsquerda and Copiar(texto, 1, quantidade) on a text of the caller's, changed in place.
+void CompletarEsquerdaEm(std::string& texto, int largura);
+void PrimeirosEm(std::string& texto, int quantidade);
 // Number of characters of a UTF-8 text.
 int Comprimento(std::string_view texto);
 // The text without leading and trailing blanks (code 32 only).

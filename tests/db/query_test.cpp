@@ -110,8 +110,7 @@ TEST_F(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
     const std::vector<ErrorCase> cases = {
         {"unknown table", "SELECT * FROM QORDA.NAO_EXISTE", "", "QORDA.NAO_EXISTE"},
         {"unknown column", "SELECT COLUNA_NENHUMA FROM QORDA_FIS.EMPRESA", "", "COLUNA_NENHUMA"},
-        {"unknown quoted column", "SELECT \"NAO_EXISTE\" FROM QORDA_FIS.EMPRESA", "",
-         "NAO_EXISTE"},
+        {"unknown quoted column", "SELECT \"NAO_EXISTE\" FROM QORDA_FIS.EMPRESA", "", "NAO_EXISTE"},
         {"syntax error", "SELEC 1 FROM DUAL", "", "syntax error"},
         {"unbound parameter", "SELECT :sem_valor FROM DUAL", "", "sem_valor"},
         {"missing field", "SELECT 1 UM FROM DUAL", "DOIS", "Field 'DOIS' not found"},
@@ -136,6 +135,36 @@ TEST_F(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
     }
     // The statement without a result set was not run.
     EXPECT_EQ(Select("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), Rows{{"3"}});
+}
+
+// Fields by name: any case, the first of two columns of one name, names that differ only past
+// their eighth byte, and the columns of the statement now open after a reopen with other SQL.
+TEST_F(Queries, FieldsAreFoundByNameWithoutRegardToCase) {
+    auto q = Query("SELECT 1 CODIGO_NATUREZA_OPERACAO, 2 CODIGO_NATUREZA_OPERACAX, 3 Dup, 4 DUP, "
+                   "5 \"x\" FROM DUAL");
+    q->Open();
+    struct Case {
+        const char* name;
+        int value; // 0: no such column
+    };
+    for (const Case c : {Case{"codigo_natureza_operacao", 1}, Case{"CODIGO_NATUREZA_OPERACAX", 2},
+                         Case{"Codigo_Natureza_Operacaz", 0}, Case{"dup", 3}, Case{"X", 5},
+                         Case{"", 0}, Case{"CODIGO_NATUREZA_OPERACAO ", 0}}) {
+        db::TField* field = q->FindField(c.name);
+        if (c.value == 0) {
+            EXPECT_EQ(field, nullptr) << c.name;
+            EXPECT_THROW(q->FieldByName(c.name), db::EDatabaseError) << c.name;
+        } else {
+            ASSERT_NE(field, nullptr) << c.name;
+            EXPECT_EQ(field->AsInteger(), c.value) << c.name;
+        }
+    }
+    q->SQL().SetText("SELECT 7 OUTRA FROM DUAL");
+    q->Open();
+    EXPECT_EQ(q->FindField("dup"), nullptr);
+    EXPECT_EQ(q->FieldByName("outra").AsInteger(), 7);
+    q->Close();
+    EXPECT_EQ(q->FindField("outra"), nullptr);
 }
 
 TEST_F(Queries, CachedUpdatesChangeOnlyTheRowsInMemory) {

@@ -56,8 +56,11 @@ MirrorFixture::~MirrorFixture() {
 void MirrorFixture::Exec(const std::string& sql, const std::vector<rtl::Variant>& values) {
     db::TQuery query(Name());
     query.SQL().SetText(sql);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        query.ParamByName("P" + std::to_string(i + 1)).SetValue(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string name = "P";
+        name += std::to_string(i + 1);
+        query.ParamByName(name).SetValue(values[i]);
+    }
     query.ExecSQL();
 }
 

@@ -118,6 +118,24 @@ TEST(TextosTest, CopiarCountsCharacters) {
     EXPECT_EQ(Copiar("ABC", 1, 0), "");
 }
 
+// The in-place fits give what the copying ones give, on plain and accented texts, with widths
+// below, at and beyond the text's length.
+TEST(TextosTest, InPlaceFitsAgreeWithTheCopyingOnes) {
+    for (const char* texto : {"", "ABC", "PICANHA BOVINA KG", "AÇÚCAR", "ÇÃO\xFF"}) {
+        for (const int largura : {-1, 0, 1, 3, 6, 40}) {
+            std::string completado = texto;
+            CompletarEsquerdaEm(completado, largura);
+            EXPECT_EQ(completado, CompletarEsquerda(texto, largura)) << texto << " / " << largura;
+            std::string primeiros = texto;
+            PrimeirosEm(primeiros, largura);
+            EXPECT_EQ(primeiros, Copiar(texto, 1, largura)) << texto << " / " << largura;
+        }
+    }
+    std::string accented = "AÇÚCAR";
+    PrimeirosEm(accented, 2);
+    EXPECT_EQ(accented, "AÇ"); // characters, not bytes
+}
+
 TEST(TextosTest, LineAfterItemsFollowsTheItemCount) {
     struct Case {
         int itens;

@@ -30,6 +30,8 @@ public:
     std::int64_t AsInteger() const;
     rtl::TDateTime AsDateTime() const;
     rtl::Variant AsVariant() const { return Value(); }
+    // The value of the current row in place (valid until the query moves, changes or closes).
+    const rtl::Variant& Value() const;
     std::string AsBytes() const; // the raw bytes of a blob
 
     // Only while the query is in edit state (cached updates): the change stays in memory.
@@ -42,7 +44,6 @@ public:
 
 private:
     friend class TQuery;
-    const rtl::Variant& Value() const;
 
     TQuery* owner_;
     int index_;

@@ -196,6 +196,7 @@ void TQuery::Open() {
 
 void TQuery::Materialise(sqlite3* connection, sqlite3_stmt* statement) {
     const int columns = sqlite3_column_count(statement);
+    fieldIndex_.Clear();
     fields_.clear();
     fields_.reserve(static_cast<std::size_t>(columns));
     std::vector<TFieldType> types(static_cast<std::size_t>(columns));
@@ -254,6 +255,7 @@ void TQuery::Close() {
         return;
     active_ = false;
     editing_ = false;
+    fieldIndex_.Clear();
     fields_.clear();
     values_.clear();
     rowCount_ = 0;
@@ -323,10 +325,12 @@ TField& TQuery::Fields(int index) {
 }
 
 TField* TQuery::FindField(std::string_view name) {
-    for (TField& f : fields_)
-        if (sql::SameAscii(f.FieldName(), name))
-            return &f;
-    return nullptr;
+    if (fields_.empty())
+        return nullptr;
+    if (!fieldIndex_.Built())
+        fieldIndex_.Build(fields_);
+    const int column = fieldIndex_.Find(name);
+    return column < 0 ? nullptr : &fields_[static_cast<std::size_t>(column)];
 }
 
 TField& TQuery::FieldByName(std::string_view name) {

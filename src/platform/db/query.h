@@ -5,6 +5,7 @@
 // over them. With cached updates, Edit/Post/Cancel change only the rows in memory.
 
 #include "db/field.h"
+#include "db/fieldindex.h"
 #include "db/params.h"
 #include "db/rewriter.h"
 #include "db/sqlstrings.h"
@@ -100,6 +101,7 @@ private:
     TDatabase* database_ = nullptr; // while active
     bool active_ = false;
     std::vector<TField> fields_;
+    detail::FieldIndex fieldIndex_;    // fields_ by name, built at the first lookup
     std::vector<rtl::Variant> values_; // rowCount_ * fields_.size(), row after row
     std::size_t rowCount_ = 0;
     std::size_t cursor_ = 0;

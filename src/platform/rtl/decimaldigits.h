@@ -1,17 +1,43 @@
 #pragma once
 // Exact decimal digits of a double, rounded half away from zero. Internal to rtl.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rtl::detail {
 
-// |value| rounded to `decimals` places, half away from zero on the exact binary value (0.125 is a
-// tie and goes up; 2.675 lies below the half and goes down).
-struct FixedDigits {
-    std::string integer;  // without leading zeros; empty for 0
-    std::string fraction; // exactly `decimals` digits
+// Room for the digits of one rounding: on the stack for the usual number of decimals, on the
+// heap beyond that.
+class DigitBuffer {
+public:
+    DigitBuffer() = default;
+    DigitBuffer(const DigitBuffer&) = delete;
+    DigitBuffer& operator=(const DigitBuffer&) = delete;
+
+    // At least `size` bytes; the previous contents are not kept.
+    char* Reserve(std::size_t size);
+
+private:
+    static constexpr std::size_t kSmall = 128;
+    char small_[kSmall];
+    std::string large_;
 };
 
-FixedDigits RoundToDecimals(double value, int decimals);
+// |value| rounded to `decimals` places, half away from zero on the exact binary value (0.125 is a
+// tie and goes up; 2.675 lies below the half and goes down). The views point into the buffer.
+struct FixedDigits {
+    std::string_view integer;  // without leading zeros; empty for 0
+    std::string_view fraction; // exactly `decimals` digits
+};
+
+FixedDigits RoundToDecimals(double value, int decimals, DigitBuffer& buffer);
+
+// The same rounding as a whole number, |value| * 10^decimals rounded half up, for the cases that
+// fit 64 bits (up to 9 decimals, |value| below 2^53); false for the others.
+bool RoundToScaled(double value, int decimals, std::uint64_t& scaled);
+
+// 10^n for n from 0 to 9.
+std::uint64_t PowerOf10(int n);
 
 } // namespace rtl::detail

@@ -41,6 +41,10 @@ const std::array<unsigned char, kLastMapped + 1>& reverseTable() {
     return table;
 }
 
+bool isPrintableAscii(unsigned char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
 // Length of the sequence a lead byte starts, 0 for a byte that cannot lead.
 int sequenceLength(unsigned char lead) {
     if (lead < 0x80) {
@@ -58,8 +62,9 @@ int sequenceLength(unsigned char lead) {
     return 0;
 }
 
-// Decodes the sequence at utf8[pos]; sets len to the bytes it took (1 for a malformed byte).
-char32_t decodeAt(std::string_view utf8, std::size_t pos, std::size_t& len) {
+} // namespace
+
+char32_t DecodeUtf8At(std::string_view utf8, std::size_t pos, std::size_t& len) {
     const auto lead = static_cast<unsigned char>(utf8[pos]);
     const int n = sequenceLength(lead);
     len = 1;
@@ -85,14 +90,12 @@ char32_t decodeAt(std::string_view utf8, std::size_t pos, std::size_t& len) {
     return cp;
 }
 
-} // namespace
-
 std::u32string DecodeUtf8(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
     std::size_t len = 0;
     for (std::size_t pos = 0; pos < utf8.size(); pos += len) {
-        out.push_back(decodeAt(utf8, pos, len));
+        out.push_back(DecodeUtf8At(utf8, pos, len));
     }
     return out;
 }
@@ -116,11 +119,28 @@ unsigned char ToCp850(char32_t ch) {
 std::string EncodeCp850(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t len = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); pos += len) {
-        out.push_back(static_cast<char>(ToCp850(decodeAt(utf8, pos, len))));
-    }
+    AppendCp850(out, utf8);
     return out;
+}
+
+std::size_t AppendCp850(std::string& out, std::string_view utf8) {
+    const std::size_t before = out.size();
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        // Printable ASCII is its own byte: copy such a run as it stands.
+        std::size_t end = pos;
+        while (end < utf8.size() && isPrintableAscii(static_cast<unsigned char>(utf8[end]))) {
+            ++end;
+        }
+        out.append(utf8.data() + pos, end - pos);
+        pos = end;
+        if (pos < utf8.size()) {
+            std::size_t len = 0;
+            out.push_back(static_cast<char>(ToCp850(DecodeUtf8At(utf8, pos, len))));
+            pos += len;
+        }
+    }
+    return out.size() - before;
 }
 
 std::u32string PrintedCharacters(std::string_view utf8) {
@@ -128,17 +148,21 @@ std::u32string PrintedCharacters(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t len = 0;
     for (std::size_t pos = 0; pos < utf8.size(); pos += len) {
-        const unsigned char b = ToCp850(decodeAt(utf8, pos, len));
+        const unsigned char b = ToCp850(DecodeUtf8At(utf8, pos, len));
         out.push_back(b < 0x80 ? char32_t{b} : char32_t{kCp850High[b - 0x80]});
     }
     return out;
 }
 
 std::size_t CharCount(std::string_view utf8) {
+    // ASCII bytes are one character each; the count decodes from the first other byte.
     std::size_t count = 0;
+    while (count < utf8.size() && static_cast<unsigned char>(utf8[count]) < 0x80) {
+        ++count;
+    }
     std::size_t len = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); pos += len) {
-        decodeAt(utf8, pos, len);
+    for (std::size_t pos = count; pos < utf8.size(); pos += len) {
+        DecodeUtf8At(utf8, pos, len);
         ++count;
     }
     return count;

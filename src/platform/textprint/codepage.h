@@ -12,11 +12,18 @@ namespace textprint {
 // The code points of a UTF-8 text; a malformed sequence gives U+FFFD for each bad byte.
 std::u32string DecodeUtf8(std::string_view utf8);
 
+// The code point of the sequence at utf8[pos] (pos < size); len receives the bytes it takes
+// (1 for a malformed byte, which gives U+FFFD). The step every decoder of the kit shares.
+char32_t DecodeUtf8At(std::string_view utf8, std::size_t pos, std::size_t& len);
+
 // The byte of code page 850 for a code point: '?' when it has none, ' ' for control characters.
 unsigned char ToCp850(char32_t ch);
 
 // A UTF-8 text as code page 850 bytes, one byte per character.
 std::string EncodeCp850(std::string_view utf8);
+
+// Appends EncodeCp850(utf8) to out and returns the characters appended (one byte each).
+std::size_t AppendCp850(std::string& out, std::string_view utf8);
 
 // The characters as the printer shows them: each one through code page 850 and back, so that
 // a preview shows the same '?' and blanks the paper will.

@@ -3,6 +3,8 @@
 #include "textprint/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace textprint {
@@ -59,9 +61,82 @@ Mode modeFor(unsigned attrs, int defaultCpi) {
     return m;
 }
 
+// The stream under construction, written through a cursor: each step asks for room for what it
+// may write, then says where it ended. The string is cut to the bytes written at the end.
+class Bytes {
+public:
+    Bytes(std::string& out, std::size_t expected) : out_(out), used_(out.size()) {
+        out_.resize(used_ + expected);
+    }
+    ~Bytes() { out_.resize(used_); }
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+
+    char* room(std::size_t n) {
+        if (used_ + n > out_.size()) {
+            out_.resize(std::max(2 * out_.size(), used_ + n));
+        }
+        return out_.data() + used_;
+    }
+    void done(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+
+    void put(char c) { done(put(room(1), c)); }
+    void put(std::string_view codes) { done(put(room(codes.size()), codes)); }
+
+    static char* put(char* at, char c) {
+        *at = c;
+        return at + 1;
+    }
+    static char* put(char* at, std::string_view codes) {
+        std::memcpy(at, codes.data(), codes.size());
+        return at + codes.size();
+    }
+
+private:
+    std::string& out_;
+    std::size_t used_;
+};
+
+// Eight bytes at a time: whether all of them are printable ASCII (0x20 to 0x7E), which code
+// page 850 prints as they are.
+bool allPrintable(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t del = word ^ (kOnes * 0x7F);
+    const bool below = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
+    const bool hasDel = ((del - kOnes) & ~del & kHigh) != 0;
+    return !below && !hasDel && (word & kHigh) == 0;
+}
+
+// The code page 850 bytes of a UTF-8 text at `at` (room: one byte per byte of the text).
+char* putCp850(char* at, std::string_view utf8) {
+    std::size_t pos = 0;
+    for (; pos + 8 <= utf8.size(); pos += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, utf8.data() + pos, 8);
+        if (!allPrintable(word)) {
+            break;
+        }
+        std::memcpy(at, &word, 8);
+        at += 8;
+    }
+    while (pos < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[pos]);
+        if (c >= 0x20 && c < 0x7F) {
+            *at++ = static_cast<char>(c);
+            ++pos;
+            continue;
+        }
+        std::size_t len = 0;
+        *at++ = static_cast<char>(ToCp850(DecodeUtf8At(utf8, pos, len)));
+        pos += len;
+    }
+    return at;
+}
+
 class Encoder {
 public:
-    explicit Encoder(std::string& out) : out_(out) {
+    explicit Encoder(Bytes& out) : out_(out) {
         esc("@");
         esc("t\x01");
     }
@@ -70,28 +145,43 @@ public:
         setGeometry(p);
         const Mode plain = modeFor(0, p.cpi);
         const int column = CharWidth120(0, p.cpi);
+        // Texts mostly keep the attributes of the one before: the mode is worked out and switched
+        // to when they change (and for the page's first text, the printer keeping the mode the
+        // page before left).
+        bool switched = false;
+        unsigned attrs = 0;
+        bool wantedPlain = true;
+        int width = column;
         int line = 1;
         for (const Entry& e : p.entries) {
-            for (; line < e.line; ++line) {
-                endLine();
+            if (line < e.line) {
+                endLines(e.line - line);
+                line = e.line;
             }
-            const Mode wanted = modeFor(e.attrs, p.cpi);
-            switchTo(wanted);
-            moveTo((e.col - 1) * column, column, wanted == plain);
-            const std::string bytes = EncodeCp850(e.text);
-            out_ += bytes;
-            head_ += static_cast<int>(bytes.size()) * CharWidth120(e.attrs, p.cpi);
+            if (!switched || e.attrs != attrs) {
+                attrs = e.attrs;
+                const Mode wanted = modeFor(attrs, p.cpi);
+                wantedPlain = wanted == plain;
+                width = CharWidth120(attrs, p.cpi);
+                switchTo(wanted);
+                switched = true;
+            }
+            moveTo((e.col - 1) * column, column, wantedPlain);
+            char* const start = out_.room(e.text.size());
+            const char* end = putCp850(start, e.text);
+            out_.done(end);
+            head_ += static_cast<int>(end - start) * width;
         }
         if (!p.entries.empty()) {
-            endLine();
+            endLines(1);
         }
-        out_ += FF;
+        out_.put(FF);
     }
 
 private:
     void esc(std::string_view codes) {
-        out_ += ESC;
-        out_ += codes;
+        char* at = out_.room(1 + codes.size());
+        out_.done(Bytes::put(Bytes::put(at, ESC), codes));
     }
 
     void setGeometry(const Page& p) {
@@ -103,22 +193,25 @@ private:
         if (p.lines != lines_) {
             esc("C");
             if (p.lines <= 127) {
-                out_ += static_cast<char>(std::max(p.lines, 1));
+                out_.put(static_cast<char>(std::max(p.lines, 1)));
             } else {
                 const int inches = std::clamp((p.lines + p.lpi - 1) / p.lpi, 1, 22);
-                out_ += '\0';
-                out_ += static_cast<char>(inches);
+                out_.put('\0');
+                out_.put(static_cast<char>(inches));
             }
             lines_ = p.lines;
         }
     }
 
     void switchTo(const Mode& m) {
+        if (m == mode_) {
+            return;
+        }
         if (m.base != mode_.base) {
             esc(m.base == 10 ? "P" : m.base == 12 ? "M" : "g");
         }
         if (m.condensed != mode_.condensed) {
-            out_ += m.condensed ? SI : DC2;
+            out_.put(m.condensed ? SI : DC2);
         }
         if (m.wide != mode_.wide) {
             esc(m.wide ? "W\x01"sv : "W\x00"sv);
@@ -141,37 +234,60 @@ private:
             return;
         }
         if (plain && target > head_ && (target - head_) % column == 0) {
-            out_.append(static_cast<std::size_t>((target - head_) / column), ' ');
+            const auto blanks = static_cast<std::size_t>((target - head_) / column);
+            char* at = out_.room(blanks);
+            std::memset(at, ' ', blanks);
+            out_.done(at + blanks);
             head_ = target;
             return;
         }
         const int sixtieths = (target + 1) / 2;
-        esc("$");
-        out_ += static_cast<char>(sixtieths & 0xFF);
-        out_ += static_cast<char>(sixtieths >> 8);
+        char* at = out_.room(4);
+        at = Bytes::put(Bytes::put(at, ESC), '$');
+        at = Bytes::put(at, static_cast<char>(sixtieths & 0xFF));
+        out_.done(Bytes::put(at, static_cast<char>(sixtieths >> 8)));
         head_ = 2 * sixtieths;
     }
 
-    void endLine() {
-        out_ += CR;
-        out_ += LF;
+    // Ends the current line and count - 1 empty ones after it.
+    void endLines(int count) {
+        const auto bytes = 2 * static_cast<std::size_t>(count);
+        char* at = out_.room(bytes);
+        for (std::size_t i = 0; i < bytes; i += 2) {
+            at[i] = CR;
+            at[i + 1] = LF;
+        }
+        out_.done(at + bytes);
         head_ = 0;
     }
 
-    std::string& out_;
+    Bytes& out_;
     Mode mode_;     // as ESC @ leaves the printer
     int lpi_ = 0;   // line spacing not set yet
     int lines_ = 0; // page length not set yet
     int head_ = 0;
 };
 
+// The stream's size, estimated without reading the entries (a close guess for forms; the stream
+// grows when a page needs more): a line end per line, a text with its blanks and control bytes.
+std::size_t estimatedSize(const Document& doc) {
+    std::size_t size = 16;
+    for (const Page& p : doc.pages) {
+        size += 16 + 2 * static_cast<std::size_t>(std::max(p.lines, 0)) + 24 * p.entries.size();
+    }
+    return size;
+}
+
 } // namespace
 
 std::string EncodeEscP(const Document& doc) {
     std::string out;
-    Encoder encoder(out);
-    for (const Page& p : doc.pages) {
-        encoder.page(p);
+    {
+        Bytes bytes(out, estimatedSize(doc));
+        Encoder encoder(bytes);
+        for (const Page& p : doc.pages) {
+            encoder.page(p);
+        }
     }
     return out;
 }

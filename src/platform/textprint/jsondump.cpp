@@ -3,116 +3,208 @@
 #include "textprint/codepage.h"
 #include "textprint/outputfile.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace textprint {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+// The dump goes out in pieces of about this size when it is written to a file.
+constexpr std::size_t kChunk = 64 * 1024;
+
+// The most bytes one byte of a text can become: a control character as \u00XX.
+constexpr std::size_t kWorstEscape = 6;
+
+// Bytes that stand for themselves inside a JSON string: printable ASCII but the quote and the
+// backslash.
+bool isPlain(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-void appendString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char32_t cp : DecodeUtf8(text)) {
-        switch (cp) {
-        case '"':
-            out += "\\\"";
+// Eight bytes at a time: whether any of them needs more than a copy (below 0x20, from 0x80, the
+// quote or the backslash).
+bool anySpecial(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const auto has = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
+    const bool below = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
+    return below || (word & kHigh) != 0 || has(word ^ (kOnes * '"')) || has(word ^ (kOnes * '\\'));
+}
+
+// The length of the run of bytes from `pos` that stand for themselves.
+std::size_t plainRun(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    for (; end + 8 <= text.size(); end += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + end, 8);
+        if (anySpecial(word)) {
             break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (cp < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-                out += buf;
-            } else {
-                appendUtf8(out, cp);
+        }
+    }
+    while (end < text.size() && isPlain(static_cast<unsigned char>(text[end]))) {
+        ++end;
+    }
+    return end - pos;
+}
+
+// The dump's bytes on their way out, written through a cursor into a buffer that is handed on
+// (drained) in pieces. Each writer first asks for room for everything it may write.
+class JsonBuffer {
+public:
+    explicit JsonBuffer(std::size_t capacity) : bytes_(std::max(capacity, kChunk)) {}
+
+    // Makes room for n more bytes: drains what is there when the buffer is full enough to need
+    // it, and grows it for a piece larger than the buffer.
+    template <typename Drain> char* room(std::size_t n, Drain& drain) {
+        if (used_ + n > bytes_.size()) {
+            drain(std::string_view(bytes_.data(), used_));
+            used_ = 0;
+            if (n > bytes_.size()) {
+                bytes_.resize(n);
             }
         }
+        return bytes_.data() + used_;
     }
-    out += '"';
+    void advance(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    std::string_view pending() const { return {bytes_.data(), used_}; }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t used_ = 0;
+};
+
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void appendNumber(std::string& out, const char* key, long long value) {
-    out += '"';
-    out += key;
-    out += "\":";
-    out += std::to_string(value);
+char* putNumber(char* out, long long value) {
+    return std::to_chars(out, out + 24, value).ptr;
 }
 
-void appendEntry(std::string& out, const Entry& e) {
-    out += '{';
-    appendNumber(out, "line", e.line);
-    out += ',';
-    appendNumber(out, "col", e.col);
-    out += ",\"text\":";
-    appendString(out, e.text);
-    out += ',';
-    appendNumber(out, "attrs", e.attrs);
-    out += '}';
+char* putControl(char* out, unsigned char c) {
+    switch (c) {
+    case '\n':
+        return put(out, "\\n");
+    case '\r':
+        return put(out, "\\r");
+    case '\t':
+        return put(out, "\\t");
+    default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        return put(out, std::string_view(escape, sizeof escape));
+    }
+    }
 }
 
-void appendPage(std::string& out, const Page& p) {
-    out += '{';
-    appendNumber(out, "lines", p.lines);
-    out += ',';
-    appendNumber(out, "columns", p.columns);
-    out += ',';
-    appendNumber(out, "lpi", p.lpi);
-    out += ',';
-    appendNumber(out, "cpi", p.cpi);
-    out += ",\"entries\":[";
+// A text as a JSON string (room: kWorstEscape bytes per byte and the quotes). A well-formed UTF-8
+// sequence is its own encoding and is copied as it stands; each byte of a malformed one becomes
+// U+FFFD.
+char* putString(char* out, std::string_view text) {
+    *out++ = '"';
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t run = plainRun(text, pos);
+        out = put(out, text.substr(pos, run));
+        pos += run;
+        if (pos == text.size()) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c < 0x80) {
+            if (c < 0x20) {
+                out = putControl(out, c);
+            } else {
+                *out++ = '\\';
+                *out++ = static_cast<char>(c);
+            }
+            ++pos;
+            continue;
+        }
+        std::size_t len = 0;
+        DecodeUtf8At(text, pos, len);
+        out = put(out, len == 1 ? std::string_view("\xEF\xBF\xBD") : text.substr(pos, len));
+        pos += len;
+    }
+    *out++ = '"';
+    return out;
+}
+
+template <typename Drain> void writeEntry(JsonBuffer& buffer, Drain& drain, const Entry& e) {
+    char* out = buffer.room(e.text.size() * kWorstEscape + 96, drain);
+    out = putNumber(put(out, "{\"line\":"), e.line);
+    out = putNumber(put(out, ",\"col\":"), e.col);
+    out = putString(put(out, ",\"text\":"), e.text);
+    out = putNumber(put(out, ",\"attrs\":"), e.attrs);
+    *out++ = '}';
+    buffer.advance(out);
+}
+
+template <typename Drain> void writePage(JsonBuffer& buffer, Drain& drain, const Page& p) {
+    char* out = buffer.room(160, drain);
+    out = putNumber(put(out, "{\"lines\":"), p.lines);
+    out = putNumber(put(out, ",\"columns\":"), p.columns);
+    out = putNumber(put(out, ",\"lpi\":"), p.lpi);
+    out = putNumber(put(out, ",\"cpi\":"), p.cpi);
+    buffer.advance(put(out, ",\"entries\":["));
     for (std::size_t i = 0; i < p.entries.size(); ++i) {
         if (i != 0) {
-            out += ',';
+            buffer.advance(put(buffer.room(1, drain), ","));
         }
-        appendEntry(out, p.entries[i]);
+        writeEntry(buffer, drain, p.entries[i]);
     }
-    out += "]}";
+    buffer.advance(put(buffer.room(2, drain), "]}"));
+}
+
+// The whole dump through the buffer; what is left in it at the end is the caller's.
+template <typename Drain> void writeDump(JsonBuffer& buffer, Drain& drain, const Document& doc) {
+    buffer.advance(put(buffer.room(16, drain), "{\"pages\":["));
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i != 0) {
+            buffer.advance(put(buffer.room(1, drain), ","));
+        }
+        writePage(buffer, drain, doc.pages[i]);
+    }
+    buffer.advance(put(buffer.room(4, drain), "]}\n"));
+}
+
+// The bytes of the dump, estimated from above: the texts and what each entry and page add
+// around them (escapes aside).
+std::size_t estimatedSize(const Document& doc) {
+    std::size_t size = 16;
+    for (const Page& p : doc.pages) {
+        size += 96;
+        for (const Entry& e : p.entries) {
+            size += e.text.size() + 64;
+        }
+    }
+    return size;
 }
 
 } // namespace
 
 std::string DumpJson(const Document& doc) {
-    std::string out = "{\"pages\":[";
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i != 0) {
-            out += ',';
-        }
-        appendPage(out, doc.pages[i]);
-    }
-    out += "]}\n";
+    std::string out;
+    out.reserve(estimatedSize(doc));
+    auto drain = [&out](std::string_view bytes) { out += bytes; };
+    JsonBuffer buffer(kChunk);
+    writeDump(buffer, drain, doc);
+    out += buffer.pending();
     return out;
 }
 
 void WriteJsonDump(const Document& doc, const std::string& path) {
-    WriteFileAtomically(path, DumpJson(doc));
+    AtomicFileWriter file(path);
+    auto drain = [&file](std::string_view bytes) { file.Write(bytes); };
+    JsonBuffer buffer(kChunk);
+    writeDump(buffer, drain, doc);
+    file.Write(buffer.pending());
+    file.Commit();
 }
 
 } // namespace textprint

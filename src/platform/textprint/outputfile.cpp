@@ -23,15 +23,30 @@ void writeAll(QIODevice& device, const std::string& path, std::string_view bytes
 
 } // namespace
 
+AtomicFileWriter::AtomicFileWriter(std::string path)
+    : path_(std::move(path)), file_(std::make_unique<QSaveFile>(QString::fromStdString(path_))) {
+    // Callers write in large pieces already; the device's own buffer would only copy them again.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fail(path_, file_->errorString());
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default; // an uncommitted QSaveFile removes its copy
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+    writeAll(*file_, path_, bytes);
+}
+
+void AtomicFileWriter::Commit() {
+    if (!file_->commit()) {
+        fail(path_, file_->errorString());
+    }
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        fail(path, file.errorString());
-    }
-    writeAll(file, path, bytes);
-    if (!file.commit()) {
-        fail(path, file.errorString());
-    }
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void WriteToPort(const std::string& port, std::string_view bytes) {

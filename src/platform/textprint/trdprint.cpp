@@ -66,10 +66,18 @@ bool TRDprint::Abrir() {
 }
 
 void TRDprint::Imp(int linha, int coluna, const std::string& texto) {
-    ImpF(linha, coluna, texto, 0);
+    ImpF(linha, coluna, std::string(texto), 0);
+}
+
+void TRDprint::Imp(int linha, int coluna, std::string&& texto) {
+    ImpF(linha, coluna, std::move(texto), 0);
 }
 
 void TRDprint::ImpF(int linha, int coluna, const std::string& texto, unsigned atributos) {
+    ImpF(linha, coluna, std::string(texto), atributos);
+}
+
+void TRDprint::ImpF(int linha, int coluna, std::string&& texto, unsigned atributos) {
     if (texto.empty()) {
         return;
     }
@@ -84,12 +92,17 @@ void TRDprint::ImpF(int linha, int coluna, const std::string& texto, unsigned at
                    std::to_string(coluna) + ".");
         return;
     }
-    page.entries.push_back(Entry{linha, coluna, texto, atributos & Atributo::Todos});
+    page.entries.emplace_back(linha, coluna, std::move(texto), atributos & Atributo::Todos);
 }
 
 void TRDprint::NovaPagina() {
     if (open_) {
+        // The finished page is put in order now, while it is still in the cache.
+        SortEntries(doc_.pages.back());
+        // A document's pages tend to hold as many entries as the page before.
+        const std::size_t expected = doc_.pages.back().entries.size();
         doc_.pages.push_back(newPage());
+        doc_.pages.back().entries.reserve(expected);
     }
 }
 

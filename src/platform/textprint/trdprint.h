@@ -67,6 +67,9 @@ public:
     void Imp(int linha, int coluna, const std::string& texto);
     // As Imp, with the font-attribute set of Atributo.
     void ImpF(int linha, int coluna, const std::string& texto, unsigned atributos);
+    // The same, taking over a text the caller no longer needs.
+    void Imp(int linha, int coluna, std::string&& texto);
+    void ImpF(int linha, int coluna, std::string&& texto, unsigned atributos);
     // Ends the current page; later positions refer to the next page.
     void NovaPagina();
     // Ends the document and prints it or shows the preview, then writes the requested PDF and

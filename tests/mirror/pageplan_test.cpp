@@ -1,0 +1,89 @@
+// Page plans: a block bound to an open query prints what the same block prints when it reads
+// the columns by name on every row.
+
+#include "fixture.h"
+
+#include "mirror/pageplan.h"
+
+#include "db/dberror.h"
+#include "db/query.h"
+#include "textprint/trdprint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace mirror;
+
+struct Placed {
+    int line;
+    int col;
+    std::string text;
+    unsigned attrs;
+    bool operator==(const Placed&) const = default;
+};
+
+std::vector<Placed> Entries(const textprint::TRDprint& rd) {
+    std::vector<Placed> placed;
+    for (const textprint::Page& page : rd.UltimoDocumento().pages)
+        for (const textprint::Entry& e : page.entries)
+            placed.push_back({e.line, e.col, e.text, e.attrs});
+    return placed;
+}
+
+// Entries of every kind: a mask, a cut, a padded number per layout, fixed texts around a value,
+// a text without source, a null under a mask, a column named in another case.
+constexpr Campo kCampos[] = {
+    {0, 5, "CODIGO", "", "000"},
+    {0, 10, "descricao", "", "", 6, Ajuste::Primeiros},
+    {0, 20, "VALOR", "", "###,##0.00", 10, Ajuste::Completar, 0, Quando::SemIpi},
+    {0, 20, "VALOR", "R$ ", "0.0", 0, Ajuste::Nenhum, textprint::Atributo::Cpp12, Quando::ComIpi,
+     Formato::Texto, " !"},
+    {0, 40, nullptr, "FIXO"},
+    {0, 50, "VAZIO", "", "0.00"},
+    {0, 60, "DESCRICAO", "", "", 12, Ajuste::Esquerda, 0, Quando::Sempre, Formato::Texto, "|"},
+};
+
+TEST(PagePlan, BoundBlockPrintsAsTheBlockReadingColumnsByName) {
+    mirrortest::MirrorFixture fixture;
+    db::TQuery query(fixture.Name());
+    query.SQL().SetText("SELECT 1 CODIGO, 'PICANHA BOVINA' DESCRICAO, 12.5 VALOR, NULL VAZIO "
+                        "FROM DUAL UNION ALL SELECT 2, 'AÇÚCAR', 1234567.891, NULL FROM DUAL");
+    query.Open();
+    for (const bool ipi : {false, true}) {
+        textprint::TRDprint byName;
+        textprint::TRDprint bound;
+        for (textprint::TRDprint* rd : {&byName, &bound}) {
+            rd->PortaComunicacao = "/dev/null";
+            rd->Abrir();
+        }
+        const BlocoDaConsulta bloco(kCampos, query);
+        int line = 1;
+        for (query.First(); !query.Eof(); query.Next(), ++line) {
+            ImprimirBloco(byName, kCampos, {&query, nullptr}, line, ipi);
+            bloco.Imprimir(bound, line, ipi);
+        }
+        byName.Fechar();
+        bound.Fechar();
+        ASSERT_EQ(Entries(bound).size(), 12u) << "IPI " << ipi;
+        EXPECT_EQ(Entries(bound), Entries(byName)) << "IPI " << ipi;
+    }
+}
+
+TEST(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
+    mirrortest::MirrorFixture fixture;
+    db::TQuery query(fixture.Name());
+    query.SQL().SetText("SELECT 1 CODIGO FROM DUAL");
+    query.Open();
+    constexpr Campo kFalta[] = {{0, 1, "CODIGO"}, {0, 9, "NAO_EXISTE"}};
+    const BlocoDaConsulta bloco(kFalta, query); // binding finds what it can and raises nothing
+    textprint::TRDprint rd;
+    rd.PortaComunicacao = "/dev/null";
+    rd.Abrir();
+    EXPECT_THROW(bloco.Imprimir(rd, 1, false), db::EDatabaseError);
+}
+
+} // namespace
