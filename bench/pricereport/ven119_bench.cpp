@@ -1,5 +1,6 @@
 // The multiple price tables report on 20,000 products priced in 7 tables, stock by entry lots
-// ('F'): the statement alone, and the whole batch report (statement, layout, PDF) in one run.
+// ('F'): the statement alone, and the whole batch report (statement, layout, PDF) in one run,
+// written by the kit's PDF writer and, for comparison, painted on a QPdfWriter.
 // Before the runs it prints the engine's query plan of the statement.
 
 #include "pricereport/Q_Relatorio.h"
@@ -9,13 +10,22 @@
 #include "db/database.h"
 #include "db/dialect.h"
 #include "db/rewriter.h"
+#include "report/devices.h"
+#include "report/paint.h"
 #include "report/report.h"
+#include "report/textshapes.h"
+#include "report/units.h"
 
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -180,6 +190,55 @@ void BM_BatchReportToPdf(benchmark::State& state) {
     std::filesystem::remove(pdf, ignored);
 }
 BENCHMARK(BM_BatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same run painted through QPainter on a QPdfWriter, page by page, as the kit wrote its PDF
+// files before it had a writer of its own: the reference for the writer's gain.
+class QPdfWriterSink : public report::PageSink {
+public:
+    QPdfWriterSink(const QString& file, const report::PaperSize& paper) : writer_(file) {
+        writer_.setResolution(report::kReferencePdfDpi);
+        const bool landscape = paper.Width > paper.Height;
+        const QSizeF portrait(std::min(paper.Width, paper.Height),
+                              std::max(paper.Width, paper.Height));
+        writer_.setPageLayout(
+            QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    }
+    void AddPage(report::Page page) override {
+        if (!painter_.isActive()) {
+            painter_.begin(&writer_);
+        } else {
+            writer_.newPage();
+        }
+        report::PaintPage(painter_, page, report::kReferencePdfDpi / report::kMmPerInch, {},
+                          shapes_);
+    }
+    void Finish() { painter_.end(); }
+
+private:
+    QPdfWriter writer_;
+    QPainter painter_;
+    report::TextShapeCache shapes_;
+};
+
+void BM_BatchReportToPdfThroughQPainter(benchmark::State& state) {
+    const auto pdf = std::filesystem::temp_directory_path() /
+                     ("qorda-ven119-bench-qt-" + std::to_string(getpid()) + ".pdf");
+    for (auto _ : state) {
+        pricereport::RelatorioVEN119 relatorio(kBanco, [] { return nullptr; });
+        relatorio.Abrir(Filtros());
+        const auto& setup = relatorio.ppRelatorio.PrinterSetup();
+        QPdfWriterSink sink(QString::fromStdString(pdf.string()),
+                            {setup.PaperWidth, setup.PaperHeight});
+        relatorio.ppRelatorio.Generate(sink);
+        sink.Finish();
+    }
+    state.counters["pdf_kb"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1024.0;
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+}
+BENCHMARK(BM_BatchReportToPdfThroughQPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -40,7 +40,10 @@ double PeakRssMb() {
 }
 
 std::string FieldName(int column) {
-    return "C" + std::to_string(column);
+    // Built by appending: GCC 12 warns (-Wrestrict) wrongly on "C" + std::to_string(...).
+    std::string name = "C";
+    name += std::to_string(column);
+    return name;
 }
 
 report::MemoryDataSource MakeData(int rows) {

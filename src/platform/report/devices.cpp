@@ -1,6 +1,7 @@
 #include "report/devices.h"
 
 #include "report/paint.h"
+#include "report/pdffile.h"
 #include "report/report.h"
 #include "report/textshapes.h"
 #include "report/units.h"
@@ -11,7 +12,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -131,30 +131,17 @@ void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {
 }
 
 void WritePdf(Report& report, const QString& fileName) {
-    if (fileName.isEmpty()) {
-        throw rtl::Exception("No file name given for the PDF output");
-    }
-    QPdfWriter writer(fileName);
-    writer.setResolution(kReferencePdfDpi);
-    writer.setPageLayout(FullPageLayout(PaperOf(report)));
-    writer.setTitle(QString::fromStdString(report.Name()));
-    PaintingSink sink(writer);
-    report.Generate(sink);
-    sink.Finish();
+    PdfFile file(fileName, PaperOf(report), QString::fromStdString(report.Name()));
+    report.Generate(file);
+    file.Finish();
 }
 
 void WritePdf(const Document& document, const QString& fileName) {
-    if (fileName.isEmpty()) {
-        throw rtl::Exception("No file name given for the PDF output");
-    }
-    QPdfWriter writer(fileName);
-    writer.setResolution(kReferencePdfDpi);
-    writer.setPageLayout(FullPageLayout(document.Paper));
-    PaintingSink sink(writer);
+    PdfFile file(fileName, document.Paper);
     for (const Page& page : document.Pages) {
-        sink.AddPage(page);
+        file.AddPage(page);
     }
-    sink.Finish();
+    file.Finish();
 }
 
 bool PrintToPrinter(Report& report) {

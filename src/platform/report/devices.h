@@ -19,7 +19,8 @@ namespace report {
 
 class Report;
 
-// Resolution of the PDF files the kit writes (device pixels per inch).
+// Resolution at which the painter draws on a PDF paint device (QPdfWriter, a printer printing to
+// a file), device pixels per inch.
 inline constexpr int kReferencePdfDpi = 1200;
 
 struct PrintDialogOptions {
@@ -41,7 +42,9 @@ void RunPreview(Report& report);
 // Sets the printer's paper to the document's paper, full page, no margins.
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
 
-// Generates the report straight into a PDF file, one page at a time.
+// Generates the report straight into a PDF file, one page at a time, written from the placed
+// elements with the standard PDF fonts. The file appears only once it is complete; a failure
+// leaves the file that was there before. Raises rtl::Exception when it cannot be written.
 void WritePdf(Report& report, const QString& fileName);
 void WritePdf(const Document& document, const QString& fileName);
 

@@ -2,7 +2,6 @@
 
 #include "report/units.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
 
@@ -22,13 +21,16 @@ const QImage& ReferenceDevice() {
     return device;
 }
 
-constexpr double kMmPerRefPixel = kMmPerInch / kReferenceDpi;
+constexpr double kMmPerRefPixel = kMmPerReferencePixel;
 
 } // namespace
 
+QFontMetricsF ReferenceMetrics(const QFont& font) {
+    return QFontMetricsF(font, &ReferenceDevice());
+}
+
 double LineHeightMm(const QFont& font) {
-    const QFontMetricsF metrics(font, &ReferenceDevice());
-    return metrics.lineSpacing() * kMmPerRefPixel;
+    return ReferenceMetrics(font).lineSpacing() * kMmPerRefPixel;
 }
 
 QStringList WrapText(const QFont& font, const QString& text, double widthMm) {

@@ -3,12 +3,17 @@
 // here, so line breaks and page breaks never depend on the device.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
 namespace report {
 
 inline constexpr int kReferenceDpi = 1200;
+inline constexpr double kMmPerReferencePixel = 25.4 / kReferenceDpi;
+
+// The metrics of `font` at the reference resolution (sizes in reference pixels).
+QFontMetricsF ReferenceMetrics(const QFont& font);
 
 // Distance between two text lines of `font`, in millimetres.
 double LineHeightMm(const QFont& font);
