@@ -22,13 +22,18 @@ const rtl::Variant* Valor(const Campo& campo, const Origem& origem) {
     return &origem.consulta->FieldByName(campo.fonte).Value();
 }
 
-std::string Formatar(const Campo& campo, const rtl::Variant* valor) {
+// A number under the entry's pattern: the pattern read at binding when there is one.
+std::string Numero(const Campo& campo, const rtl::FloatMask* mascara, double valor) {
+    return mascara != nullptr ? mascara->Format(valor) : rtl::FormatFloat(campo.mascara, valor);
+}
+
+std::string Formatar(const Campo& campo, const rtl::Variant* valor, const rtl::FloatMask* mascara) {
     if (valor == nullptr || valor->IsNull())
-        return *campo.mascara != '\0' ? rtl::FormatFloat(campo.mascara, 0.0) : std::string();
+        return *campo.mascara != '\0' ? Numero(campo, mascara, 0.0) : std::string();
     if (valor->Type() == rtl::VarType::Text)
         return valor->AsString();
     if (*campo.mascara != '\0')
-        return rtl::FormatFloat(campo.mascara, valor->AsFloat());
+        return Numero(campo, mascara, valor->AsFloat());
     if (campo.formato == Formato::Data)
         return rtl::FormatDateTime(rtl::FormatSettings().ShortDateFormat, valor->AsDateTime());
     return valor->AsString();
@@ -57,8 +62,9 @@ bool Vale(Quando quando, bool comIpi) {
 }
 
 // The text of an entry with a source, from its value (nullptr: none).
-std::string TextoDoValor(const Campo& campo, const rtl::Variant* valor) {
-    std::string texto = Ajustar(campo, Formatar(campo, valor));
+std::string TextoDoValor(const Campo& campo, const rtl::Variant* valor,
+                         const rtl::FloatMask* mascara = nullptr) {
+    std::string texto = Ajustar(campo, Formatar(campo, valor, mascara));
     if (*campo.texto == '\0' && *campo.sufixo == '\0')
         return texto;
     return campo.texto + texto + campo.sufixo;
@@ -89,9 +95,14 @@ void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, i
 
 BlocoDaConsulta::BlocoDaConsulta(Bloco bloco, db::TQuery& consulta)
     : bloco_(bloco), consulta_(consulta) {
-    campos_.reserve(bloco.size());
-    for (const Campo& campo : bloco)
-        campos_.push_back(campo.fonte != nullptr ? consulta.FindField(campo.fonte) : nullptr);
+    ligacoes_.reserve(bloco.size());
+    for (const Campo& campo : bloco) {
+        Ligacao& ligacao = ligacoes_.emplace_back();
+        if (campo.fonte != nullptr)
+            ligacao.campo = consulta.FindField(campo.fonte);
+        if (*campo.mascara != '\0')
+            ligacao.mascara.emplace(campo.mascara);
+    }
 }
 
 void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi) const {
@@ -104,9 +115,11 @@ void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comI
             continue;
         }
         // A column the query lacks raises here, as reading it by name does.
+        const Ligacao& ligacao = ligacoes_[i];
         const db::TField& field =
-            campos_[i] != nullptr ? *campos_[i] : consulta_.FieldByName(campo.fonte);
-        Colocar(rd, campo, linhaBase, TextoDoValor(campo, &field.Value()));
+            ligacao.campo != nullptr ? *ligacao.campo : consulta_.FieldByName(campo.fonte);
+        const rtl::FloatMask* mascara = ligacao.mascara ? &*ligacao.mascara : nullptr;
+        Colocar(rd, campo, linhaBase, TextoDoValor(campo, &field.Value(), mascara));
     }
 }
 

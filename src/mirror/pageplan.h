@@ -4,10 +4,12 @@
 // and one function places a block on the print component. The rule code of each firm decides
 // which blocks print, at which base line, and computes the values no query holds.
 
+#include "rtl/floatmask.h"
 #include "rtl/variant.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,7 +75,8 @@ void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, i
                    bool comIpi = false);
 
 // A block printed on every row of one open query (the item lines): the column of each entry is
-// found once, when the block is bound, and read in place on each row after that. Bind it once
+// found once, when the block is bound, and read in place on each row after that; so is each
+// entry's number pattern, read once at binding. Bind it once
 // the query is open; it serves while the query stays open. It prints as ImprimirBloco with the
 // query as the only origin.
 class BlocoDaConsulta {
@@ -84,7 +87,11 @@ public:
 private:
     Bloco bloco_;
     db::TQuery& consulta_;
-    std::vector<const db::TField*> campos_; // per entry; nullptr: no source, or no such column
+    struct Ligacao {
+        const db::TField* campo = nullptr;     // nullptr: no source, or no such column
+        std::optional<rtl::FloatMask> mascara; // the entry's pattern, when it has one
+    };
+    std::vector<Ligacao> ligacoes_; // per entry
 };
 
 } // namespace mirror

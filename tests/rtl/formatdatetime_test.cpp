@@ -63,3 +63,25 @@ TEST(DateToStr, UsesTheShortDateFormat) {
 }
 
 } // namespace
+
+// Numbers are padded with zeros to the letters' width and never cut: years of one to four digits,
+// the first and last moments of a day.
+TEST(FormatDateTime, PadsNumbersToTheirWidth) {
+    const struct {
+        rtl::TDateTime moment;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {rtl::EncodeDateTime(1, 1, 1, 0, 0, 0, 0), "yyyy yy d dd h hh n nn s ss z zzz",
+         "0001 01 1 01 0 00 0 00 0 00 0 000"},
+        {rtl::EncodeDateTime(9, 2, 3, 4, 5, 6, 7), "yyyy/mm/dd hh:nn:ss.zzz",
+         "0009/02/03 04:05:06.007"},
+        {rtl::EncodeDateTime(999, 10, 11, 12, 13, 14, 150), "yyyy yy m", "0999 99 10"},
+        {rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999), "dd/mm/yyyy hh:nn:ss.zzz",
+         "31/12/9999 23:59:59.999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rtl::FormatDateTime(c.format, c.moment, rtl::TFormatSettings{}), c.expected)
+            << c.format;
+    }
+}

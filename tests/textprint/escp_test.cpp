@@ -105,5 +105,32 @@ TEST_P(EscPEncoding, GivesTheExactBytes) {
 INSTANTIATE_TEST_SUITE_P(Grids, EscPEncoding, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A byte outside printable ASCII, at every place of texts around the encoder's eight-byte steps,
+// is translated to code page 850 (a control character to a blank, a character code page 850 lacks
+// to "?"); the rest is copied.
+TEST(EscPText, TranslatesWhereverTheSpecialByteFalls) {
+    const struct {
+        std::string utf8;
+        std::string cp850;
+    } specials[] = {{"\xC3\xA7", "\x87"},
+                    {"\xC3\x89", "\x90"},
+                    {"\x7F", " "},
+                    {"\x01", " "},
+                    {"\xE4\xB8\xAD", "?"}};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& special : specials) {
+                const std::string before(at, 'a');
+                const std::string after(length - at - 1, 'b');
+                const Document doc{
+                    {MakePage(66, 80, 6, 10, {{1, 1, before + special.utf8 + after, 0}})}};
+                const std::string bytes = EncodeEscP(doc);
+                EXPECT_NE(bytes.find(before + special.cp850 + after + "\r\n"), std::string::npos)
+                    << "length " << length << " at " << at;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace textprint

@@ -24,6 +24,40 @@ TEST(JsonDump, WritesPagesAndEntriesWithKeysInTheirOrder) {
               "{\"lines\":96,\"columns\":175,\"lpi\":8,\"cpi\":20,\"entries\":[]}]}\n");
 }
 
+// A byte that needs escaping, at every place of texts around the eight-byte steps of the writer,
+// comes out escaped; the rest is copied as it stands.
+TEST(JsonDump, EscapesWhereverTheSpecialByteFalls) {
+    const struct {
+        std::string byte;
+        std::string json;
+    } specials[] = {{"\"", "\\\""},           {"\\", "\\\\"},      {"\n", "\\n"},
+                    {"\x01", "\\u0001"},      {"\x1F", "\\u001f"}, {"\xFF", "\xEF\xBF\xBD"},
+                    {"\xC3\xA7", "\xC3\xA7"}, {"\x7F", "\x7F"}};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& special : specials) {
+                const std::string before(at, 'a');
+                const std::string after(length - at - 1, 'b');
+                const Document doc{
+                    {MakePage(1, 10, 6, 10, {{1, 1, before + special.byte + after, 0}})}};
+                const std::string expected = "\"text\":\"" + before + special.json + after + "\"";
+                EXPECT_NE(DumpJson(doc).find(expected), std::string::npos)
+                    << "length " << length << " at " << at << " byte " << special.json;
+            }
+        }
+    }
+}
+
+TEST(JsonDump, NumbersOfEveryWidth) {
+    const Document doc{
+        {MakePage(1000, 999, 6, 10, {{9, 10, "x", 99}, {100, 999, "y", 100}, {1000, 1, "z", 0}})}};
+    EXPECT_EQ(DumpJson(doc),
+              "{\"pages\":[{\"lines\":1000,\"columns\":999,\"lpi\":6,\"cpi\":10,\"entries\":["
+              "{\"line\":9,\"col\":10,\"text\":\"x\",\"attrs\":99},"
+              "{\"line\":100,\"col\":999,\"text\":\"y\",\"attrs\":100},"
+              "{\"line\":1000,\"col\":1,\"text\":\"z\",\"attrs\":0}]}]}\n");
+}
+
 TEST(JsonDump, EmptyDocumentHasNoPages) {
     EXPECT_EQ(DumpJson(Document{}), "{\"pages\":[]}\n");
 }

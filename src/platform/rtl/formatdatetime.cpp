@@ -27,10 +27,26 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view p
     return true;
 }
 
+// The value in decimal, zero-padded in front to `width` digits ("%0*d").
 std::string Number(int value, int width) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-    return buffer;
+    if (value < 0) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+        return buffer;
+    }
+    char digits[12];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    auto rest = static_cast<unsigned>(value);
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const auto count = static_cast<std::size_t>(end - at);
+    const auto wanted = static_cast<std::size_t>(std::max(width, 0));
+    std::string text(wanted > count ? wanted - count : 0, '0');
+    text.append(at, count);
+    return text;
 }
 
 // True when the mask asks for a 12-hour clock (am/pm, a/p or ampm outside quotes).

@@ -2,6 +2,7 @@
 
 #include "rtl/decimaldigits.h"
 #include "rtl/format.h"
+#include "rtl/plainmask.h"
 
 #include <algorithm>
 #include <array>
@@ -40,14 +41,8 @@ std::array<std::optional<std::string_view>, kMaxSections> SplitSections(std::str
     return sections;
 }
 
-// What a section asks for: its digit places and whether it groups thousands.
-struct SectionLayout {
-    int integerPlaces = 0;     // "0" and "#" before the decimal point
-    int firstIntegerZero = -1; // index of the first "0" among them; -1 when none
-    int decimalPlaces = 0;     // "0" and "#" after the decimal point
-    int mandatoryDecimals = 0; // up to and including the last "0" after the point
-    bool grouping = false;
-};
+using detail::SectionDigits;
+using detail::SectionLayout;
 
 SectionLayout ScanSection(std::string_view section) {
     SectionLayout layout;
@@ -77,39 +72,6 @@ SectionLayout ScanSection(std::string_view section) {
         }
     }
     return layout;
-}
-
-// The digits a section prints: the integer digits padded with zeros in front to the mandatory
-// places, and the decimals without the optional trailing zeros. The digits live in the buffer.
-struct SectionDigits {
-    std::size_t integerPad = 0; // zeros before `integer`
-    std::string_view integer;
-    std::string_view fraction;
-    bool zero = true;
-
-    std::size_t IntegerCount() const { return integerPad + integer.size(); }
-    char IntegerDigit(std::size_t i) const {
-        return i < integerPad ? '0' : integer[i - integerPad];
-    }
-};
-
-SectionDigits DigitsFor(double value, const SectionLayout& layout, detail::DigitBuffer& buffer) {
-    const detail::FixedDigits fixed = detail::RoundToDecimals(value, layout.decimalPlaces, buffer);
-    SectionDigits digits;
-    digits.zero =
-        fixed.integer.empty() && fixed.fraction.find_first_not_of('0') == std::string_view::npos;
-    const int mandatoryInteger =
-        layout.firstIntegerZero < 0 ? 0 : layout.integerPlaces - layout.firstIntegerZero;
-    digits.integer = fixed.integer;
-    if (static_cast<int>(digits.integer.size()) < mandatoryInteger) {
-        digits.integerPad = static_cast<std::size_t>(mandatoryInteger) - digits.integer.size();
-    }
-    digits.fraction = fixed.fraction;
-    while (static_cast<int>(digits.fraction.size()) > layout.mandatoryDecimals &&
-           digits.fraction.back() == '0') {
-        digits.fraction.remove_suffix(1);
-    }
-    return digits;
 }
 
 // Writes the section with its literals, placing the digits at the "0"/"#" places. Integer digits
@@ -199,35 +161,6 @@ private:
     bool integerDone_ = false;
 };
 
-// The common mask: one section of digit places with grouping commas and at most one decimal
-// point ("###,###,##0.00"). It prints the integer digits (grouped when asked) and, when decimals
-// remain, the separator and the decimals, which is what the general writer does for it.
-bool ScanPlainMask(std::string_view mask, SectionLayout& layout) {
-    bool point = false;
-    for (const char c : mask) {
-        if (c == '0' || c == '#') {
-            if (point) {
-                ++layout.decimalPlaces;
-                if (c == '0') {
-                    layout.mandatoryDecimals = layout.decimalPlaces;
-                }
-            } else {
-                if (c == '0' && layout.firstIntegerZero < 0) {
-                    layout.firstIntegerZero = layout.integerPlaces;
-                }
-                ++layout.integerPlaces;
-            }
-        } else if (c == ',') {
-            layout.grouping = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return layout.integerPlaces > 0;
-}
-
 // Whether a mask is plain, with its layout, remembered for the few masks a caller uses over and
 // over (a form prints the same patterns on every line). A slot is found by where the mask's text
 // lives and serves only when the text there is still the same.
@@ -235,7 +168,7 @@ class PlainMaskMemo {
 public:
     bool Plain(std::string_view mask, SectionLayout& layout) {
         if (mask.size() > kLongest) {
-            return ScanPlainMask(mask, layout);
+            return detail::ScanPlainMask(mask, layout);
         }
         const auto address = reinterpret_cast<std::uintptr_t>(mask.data());
         Slot& slot = slots_[((address >> 3) ^ mask.size()) % slots_.size()];
@@ -245,7 +178,7 @@ public:
             slot.size = mask.size();
             std::memcpy(slot.text.data(), mask.data(), mask.size());
             slot.layout = SectionLayout{};
-            slot.plain = ScanPlainMask(mask, slot.layout);
+            slot.plain = detail::ScanPlainMask(mask, slot.layout);
         }
         layout = slot.layout;
         return slot.plain;
@@ -266,75 +199,6 @@ private:
 bool PlainMask(std::string_view mask, SectionLayout& layout) {
     thread_local PlainMaskMemo memo;
     return memo.Plain(mask, layout);
-}
-
-std::string WritePlain(const SectionLayout& layout, const SectionDigits& digits, bool sign,
-                       const TFormatSettings& fs) {
-    const std::size_t count = digits.IntegerCount();
-    const std::size_t size = (sign ? 1 : 0) + count +
-                             (layout.grouping && count > 0 ? (count - 1) / 3 : 0) +
-                             (digits.fraction.empty() ? 0 : 1 + digits.fraction.size());
-    std::string text(size, '\0');
-    char* out = text.data();
-    if (sign) {
-        *out++ = '-';
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        *out++ = digits.IntegerDigit(i);
-        const std::size_t right = count - 1 - i;
-        if (layout.grouping && right > 0 && right % 3 == 0) {
-            *out++ = fs.ThousandSeparator;
-        }
-    }
-    if (!digits.fraction.empty()) {
-        *out++ = fs.DecimalSeparator;
-        digits.fraction.copy(out, digits.fraction.size());
-    }
-    return text;
-}
-
-// WritePlain from the value rounded to a whole number of the last decimal place, written from the
-// right into a small buffer; false when the digits would not fit it.
-bool WritePlainScaled(const SectionLayout& layout, std::uint64_t scaled, bool sign,
-                      const TFormatSettings& fs, std::string& text) {
-    char buffer[96];
-    const std::size_t mandatoryInteger =
-        layout.firstIntegerZero < 0
-            ? 0
-            : static_cast<std::size_t>(layout.integerPlaces - layout.firstIntegerZero);
-    if (mandatoryInteger > 48) {
-        return false;
-    }
-    char* out = buffer + sizeof buffer;
-    // The decimals, less the optional zeros at their end.
-    const int decimals = layout.decimalPlaces;
-    std::uint64_t whole = scaled / detail::PowerOf10(decimals);
-    std::uint64_t fraction = scaled % detail::PowerOf10(decimals);
-    int kept = decimals;
-    while (kept > layout.mandatoryDecimals && fraction % 10 == 0) {
-        fraction /= 10;
-        --kept;
-    }
-    for (int i = 0; i < kept; ++i) {
-        *--out = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    if (kept > 0) {
-        *--out = fs.DecimalSeparator;
-    }
-    // The integer digits from the right, zeros up to the mandatory places, grouped by three.
-    for (std::size_t right = 0; whole != 0 || right < mandatoryInteger; ++right) {
-        if (layout.grouping && right > 0 && right % 3 == 0) {
-            *--out = fs.ThousandSeparator;
-        }
-        *--out = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
-    if (sign) {
-        *--out = '-';
-    }
-    text.assign(out, static_cast<std::size_t>(buffer + sizeof buffer - out));
-    return true;
 }
 
 bool Usable(const std::optional<std::string_view>& section) {
@@ -358,16 +222,7 @@ std::string FormatFloat(std::string_view mask, double value, const TFormatSettin
         return FloatToStr(value, fs);
     }
     if (SectionLayout plain; PlainMask(mask, plain)) {
-        // A value that rounds to zero prints as zero, without the sign.
-        if (std::uint64_t scaled = 0; detail::RoundToScaled(value, plain.decimalPlaces, scaled)) {
-            if (std::string text;
-                WritePlainScaled(plain, scaled, value < 0 && scaled != 0, fs, text)) {
-                return text;
-            }
-        }
-        detail::DigitBuffer buffer;
-        const SectionDigits digits = DigitsFor(value, plain, buffer);
-        return WritePlain(plain, digits, value < 0 && !digits.zero, fs);
+        return detail::FormatPlain(plain, value, fs);
     }
     const auto sections = SplitSections(mask);
     if (!Usable(sections[0]) && !Usable(sections[1]) && !Usable(sections[2])) {
@@ -387,13 +242,13 @@ std::string FormatFloat(std::string_view mask, double value, const TFormatSettin
 
     SectionLayout layout = ScanSection(section);
     detail::DigitBuffer buffer;
-    SectionDigits digits = DigitsFor(value, layout, buffer);
+    SectionDigits digits = detail::DigitsFor(value, layout, buffer);
     if (digits.zero && value != 0.0) {
         // Rounded to zero: printed as zero, with the zero section when there is one.
         sign = false;
         section = Usable(sections[2]) ? *sections[2] : first;
         layout = ScanSection(section);
-        digits = DigitsFor(0.0, layout, buffer);
+        digits = detail::DigitsFor(0.0, layout, buffer);
     }
     std::string text;
     text.reserve(section.size() + digits.IntegerCount() + digits.IntegerCount() / 3 + 2);

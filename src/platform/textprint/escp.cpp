@@ -108,18 +108,27 @@ bool allPrintable(std::uint64_t word) {
     return !below && !hasDel && (word & kHigh) == 0;
 }
 
+// Whether a text of at least eight bytes is all printable ASCII: whole words, the last of them
+// overlapping the one before when the length is not a multiple of eight.
+bool allPrintable(std::string_view text) {
+    std::uint64_t word = 0;
+    for (std::size_t pos = 0; pos + 8 <= text.size(); pos += 8) {
+        std::memcpy(&word, text.data() + pos, 8);
+        if (!allPrintable(word)) {
+            return false;
+        }
+    }
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    return allPrintable(word);
+}
+
 // The code page 850 bytes of a UTF-8 text at `at` (room: one byte per byte of the text).
 char* putCp850(char* at, std::string_view utf8) {
-    std::size_t pos = 0;
-    for (; pos + 8 <= utf8.size(); pos += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, utf8.data() + pos, 8);
-        if (!allPrintable(word)) {
-            break;
-        }
-        std::memcpy(at, &word, 8);
-        at += 8;
+    if (utf8.size() >= 8 && allPrintable(utf8)) {
+        std::memcpy(at, utf8.data(), utf8.size());
+        return at + utf8.size();
     }
+    std::size_t pos = 0;
     while (pos < utf8.size()) {
         const auto c = static_cast<unsigned char>(utf8[pos]);
         if (c >= 0x20 && c < 0x7F) {

@@ -4,6 +4,7 @@
 #include "textprint/outputfile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -21,9 +22,29 @@ constexpr std::size_t kWorstEscape = 6;
 
 // Bytes that stand for themselves inside a JSON string: printable ASCII but the quote and the
 // backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
 bool isPlain(unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    return kPlain[c];
 }
+
+// The digits "00" to "99", two at a time.
+constexpr char kPairs[] = "00010203040506070809"
+                          "10111213141516171819"
+                          "20212223242526272829"
+                          "30313233343536373839"
+                          "40414243444546474849"
+                          "50515253545556575859"
+                          "60616263646566676869"
+                          "70717273747576777879"
+                          "80818283848586878889"
+                          "90919293949596979899";
 
 // Eight bytes at a time: whether any of them needs more than a copy (below 0x20, from 0x80, the
 // quote or the backslash).
@@ -33,6 +54,30 @@ bool anySpecial(std::uint64_t word) {
     const auto has = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
     const bool below = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
     return below || (word & kHigh) != 0 || has(word ^ (kOnes * '"')) || has(word ^ (kOnes * '\\'));
+}
+
+// Whether every byte of the text stands for itself: whole words, the last of them overlapping
+// the one before when the length is not a multiple of eight; a text shorter than a word byte by
+// byte.
+bool allPlain(std::string_view text) {
+    const std::size_t size = text.size();
+    if (size < 8) {
+        for (const char c : text) {
+            if (!isPlain(static_cast<unsigned char>(c))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t pos = 0; pos + 8 <= size; pos += 8) {
+        std::memcpy(&word, text.data() + pos, 8);
+        if (anySpecial(word)) {
+            return false;
+        }
+    }
+    std::memcpy(&word, text.data() + size - 8, 8);
+    return !anySpecial(word);
 }
 
 // The length of the run of bytes from `pos` that stand for themselves.
@@ -82,8 +127,27 @@ char* put(char* out, std::string_view text) {
     return out + text.size();
 }
 
+char* putPair(char* out, unsigned pair) {
+    out[0] = kPairs[pair * 2];
+    out[1] = kPairs[pair * 2 + 1];
+    return out + 2;
+}
+
+// Lines, columns and attribute sets are below 1000: those are written from the pair table.
 char* putNumber(char* out, long long value) {
-    return std::to_chars(out, out + 24, value).ptr;
+    if (value < 0 || value >= 1000) {
+        return std::to_chars(out, out + 24, value).ptr;
+    }
+    const auto v = static_cast<unsigned>(value);
+    if (v < 10) {
+        *out = static_cast<char>('0' + v);
+        return out + 1;
+    }
+    if (v < 100) {
+        return putPair(out, v);
+    }
+    *out = static_cast<char>('0' + v / 100);
+    return putPair(out + 1, v % 100);
 }
 
 char* putControl(char* out, unsigned char c) {
@@ -107,6 +171,11 @@ char* putControl(char* out, unsigned char c) {
 // U+FFFD.
 char* putString(char* out, std::string_view text) {
     *out++ = '"';
+    if (allPlain(text)) {
+        out = put(out, text);
+        *out++ = '"';
+        return out;
+    }
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t run = plainRun(text, pos);
