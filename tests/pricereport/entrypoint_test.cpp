@@ -4,6 +4,7 @@
 // price-tables reports that failure and exits with 1.
 
 #include "fixture.h"
+#include "processofilho.h"
 
 #include "commands.h"
 #include "pluginhost.h"
@@ -20,12 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace host {
 int PriceTablesCommand(const Arguments& args);
@@ -58,17 +55,26 @@ class EntryPointPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta_.isValid());
+        temTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
         tmpdirAntigo_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", pasta_.path().toUtf8());
         host::WriteSessionRows(banco_.Handle(), {banco_.Path().string(), "VENDAS", 1, 1});
     }
-    void TearDown() override { qputenv("TMPDIR", tmpdirAntigo_); }
+    // An unset TMPDIR must be unset again: an empty one is a folder that does not exist.
+    void TearDown() override {
+        if (temTmpdir_) {
+            qputenv("TMPDIR", tmpdirAntigo_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
 
     void Abrir(const host::PluginHost& plugin, bool modal) const {
         reinterpret_cast<OpenWindowFn>(plugin.Symbol("Ex_F_RTabelaPrecoMultiplas"))(nullptr, modal);
     }
 
     QTemporaryDir pasta_;
+    bool temTmpdir_ = false;
     QByteArray tmpdirAntigo_;
     ven119test::BancoVEN119 banco_{"VEN119_ENTRYPOINT"};
 };
@@ -120,51 +126,21 @@ TEST_F(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
 
 // qorda-host price-tables run in a child process whose database clock fails, so SYSDATE cannot
 // be read; the exit code and the message the command lets out.
-struct Resultado {
-    int codigo = -1;
-    std::string mensagem;
-};
-
-Resultado ExecutarComRelogioQuebrado(const std::string& banco) {
-    int canal[2];
-    if (pipe(canal) != 0) {
-        throw std::runtime_error("pipe");
-    }
-    const pid_t filho = fork();
-    if (filho == 0) {
-        close(canal[0]);
-        rtl::SetClock([]() -> rtl::TDateTime {
-            throw std::runtime_error("relógio do servidor indisponível");
-        });
-        int codigo = host::kExitFailed;
-        std::string mensagem;
-        try {
-            codigo = host::PriceTablesCommand({"--db", banco});
-        } catch (const std::exception& e) {
-            mensagem = e.what();
-        }
-        const auto escrito = write(canal[1], mensagem.data(), mensagem.size());
-        static_cast<void>(escrito);
-        _exit(codigo);
-    }
-    close(canal[1]);
-    Resultado resultado;
-    std::array<char, 1024> buffer{};
-    ssize_t n = 0;
-    while ((n = read(canal[0], buffer.data(), buffer.size())) > 0) {
-        resultado.mensagem.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-    close(canal[0]);
-    int estado = 0;
-    waitpid(filho, &estado, 0);
-    resultado.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return resultado;
+ven119test::Resultado ExecutarComRelogioQuebrado(const std::string& banco) {
+    return ven119test::ExecutarEmProcessoFilho(
+        [&banco] {
+            rtl::SetClock([]() -> rtl::TDateTime {
+                throw std::runtime_error("relógio do servidor indisponível");
+            });
+            return host::PriceTablesCommand({"--db", banco});
+        },
+        [](const std::exception&) { return host::kExitFailed; });
 }
 
 TEST(PriceTablesCommandTest, AFailedServerTimeReadFailsTheCommandWithItsMessage) {
     ven119test::BancoVEN119 banco{"VEN119_PRICE_TABLES"};
     banco.Release();
-    const Resultado r = ExecutarComRelogioQuebrado(banco.Path().string());
+    const ven119test::Resultado r = ExecutarComRelogioQuebrado(banco.Path().string());
     EXPECT_EQ(r.codigo, host::kExitFailed);
     EXPECT_NE(r.mensagem.find("the price tables window did not open: "), std::string::npos)
         << r.mensagem;

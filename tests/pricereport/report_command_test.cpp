@@ -2,6 +2,7 @@
 // point, and the PDF and page dump it writes.
 
 #include "fixture.h"
+#include "processofilho.h"
 
 #include "commandline.h"
 #include "commands.h"
@@ -21,7 +22,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace host {
@@ -83,44 +83,14 @@ protected:
     }
     // Runs the command in a child process, as qorda-host runs it once per process (the plug-in
     // is loaded and unloaded by every run). The exit code, and the message of a failure.
-    struct Resultado {
-        int codigo = -1;
-        std::string mensagem;
-    };
+    using Resultado = ven119test::Resultado;
     static Resultado Executar(const host::Arguments& args) {
-        int canal[2];
-        if (pipe(canal) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        const pid_t filho = fork();
-        if (filho == 0) {
-            close(canal[0]);
-            int codigo = host::kExitFailed;
-            std::string mensagem;
-            try {
-                codigo = host::ReportCommand(args);
-            } catch (const host::UsageError& e) {
-                codigo = host::kExitUsage;
-                mensagem = e.what();
-            } catch (const std::exception& e) {
-                mensagem = e.what();
-            }
-            const auto escrito = write(canal[1], mensagem.data(), mensagem.size());
-            static_cast<void>(escrito);
-            _exit(codigo);
-        }
-        close(canal[1]);
-        Resultado resultado;
-        std::array<char, 1024> buffer{};
-        ssize_t n = 0;
-        while ((n = read(canal[0], buffer.data(), buffer.size())) > 0) {
-            resultado.mensagem.append(buffer.data(), static_cast<std::size_t>(n));
-        }
-        close(canal[0]);
-        int estado = 0;
-        waitpid(filho, &estado, 0);
-        resultado.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-        return resultado;
+        return ven119test::ExecutarEmProcessoFilho(
+            [&args] { return host::ReportCommand(args); },
+            [](const std::exception& e) {
+                return dynamic_cast<const host::UsageError*>(&e) != nullptr ? host::kExitUsage
+                                                                            : host::kExitFailed;
+            });
     }
     static int Codigo(const host::Arguments& args) {
         const Resultado r = Executar(args);

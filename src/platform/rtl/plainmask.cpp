@@ -1,6 +1,7 @@
 // The plain number mask: scanning it and writing a value under it.
 
 #include "rtl/plainmask.h"
+#include "rtl/digitpairs.h"
 
 #include <algorithm>
 
@@ -8,26 +9,14 @@ namespace rtl::detail {
 
 namespace {
 
-// The digits "00" to "99", two at a time.
-constexpr char kPairs[] = "00010203040506070809"
-                          "10111213141516171819"
-                          "20212223242526272829"
-                          "30313233343536373839"
-                          "40414243444546474849"
-                          "50515253545556575859"
-                          "60616263646566676869"
-                          "70717273747576777879"
-                          "80818283848586878889"
-                          "90919293949596979899";
-
 // Writes `count` digits of `number` leftwards, ending just before `out`; returns the new start.
 char* PutDigitsLeft(char* out, std::uint64_t number, int count) {
     for (; count >= 2; count -= 2) {
         const auto pair = static_cast<std::size_t>(number % 100) * 2;
         number /= 100;
         out -= 2;
-        out[0] = kPairs[pair];
-        out[1] = kPairs[pair + 1];
+        out[0] = rtl::kDigitPairs[pair];
+        out[1] = rtl::kDigitPairs[pair + 1];
     }
     if (count == 1) {
         *--out = static_cast<char>('0' + number % 10);

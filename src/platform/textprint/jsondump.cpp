@@ -1,5 +1,6 @@
 #include "textprint/jsondump.h"
 
+#include "rtl/digitpairs.h"
 #include "textprint/codepage.h"
 #include "textprint/outputfile.h"
 
@@ -33,18 +34,6 @@ constexpr std::array<bool, 256> kPlain = [] {
 bool isPlain(unsigned char c) {
     return kPlain[c];
 }
-
-// The digits "00" to "99", two at a time.
-constexpr char kPairs[] = "00010203040506070809"
-                          "10111213141516171819"
-                          "20212223242526272829"
-                          "30313233343536373839"
-                          "40414243444546474849"
-                          "50515253545556575859"
-                          "60616263646566676869"
-                          "70717273747576777879"
-                          "80818283848586878889"
-                          "90919293949596979899";
 
 // Eight bytes at a time: whether any of them needs more than a copy (below 0x20, from 0x80, the
 // quote or the backslash).
@@ -128,8 +117,8 @@ char* put(char* out, std::string_view text) {
 }
 
 char* putPair(char* out, unsigned pair) {
-    out[0] = kPairs[pair * 2];
-    out[1] = kPairs[pair * 2 + 1];
+    out[0] = rtl::kDigitPairs[pair * 2];
+    out[1] = rtl::kDigitPairs[pair * 2 + 1];
     return out + 2;
 }
 
