@@ -1,6 +1,8 @@
 // qorda-host mirror on the demo database, through the real plug-in: the dump, the ESC/P file,
 // the selection left as the host wrote it, and the command's answers to bad requests.
 
+#include "hostrun.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,40 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunHost(const std::string& arguments, std::string* output = nullptr) {
-    const fs::path log =
-        fs::temp_directory_path() / ("mirror-host-" + std::to_string(getpid()) + ".log");
-    const std::string command =
-        std::string(QORDA_HOST_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    if (output != nullptr) {
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        *output = text.str();
-    }
-    fs::remove(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using mirrortest::ReadFile;
+using mirrortest::RunHost;
 
 class MirrorHostTest : public ::testing::Test {
 protected:
