@@ -51,14 +51,9 @@ void Cabecalho(Nota& n) {
 // The item SQL always follows the invoice's origin: order items (with the Suframa row) or
 // direct-sale items.
 void AbrirItens(Nota& n) {
-    db::TQuery& itens = n.f.Q_Item_Nota;
-    itens.Close();
-    itens.SQL().Clear();
     const db::TQuery& origem = DePedido(n) ? n.f.Q_Item_Nota_MetodoC : n.f.Q_Item_Nota_Servico;
-    itens.SQL().Assign(origem.SQL().Lines());
-    itens.ParamByName("sequencial_nota_saida").SetAsFloat(Sequencial(n));
-    itens.Open();
-    itens.First();
+    AbrirDaNota(n.f.Q_Item_Nota, n.nota, &origem);
+    n.f.Q_Item_Nota.First();
 }
 
 void LinhaSuframa(Nota& n, db::TQuery& itens) {
@@ -114,14 +109,7 @@ void Descontos(Nota& n) {
 }
 
 void AbrirObservacoes(Nota& n) {
-    db::TQuery& obs = n.f.Q_Observacao;
-    obs.Close();
-    obs.SQL().Clear();
-    const bool simples = Numero(n.f.Q_VerificaZuriziro, "QUANTIDADE") <= 0 &&
-                         Numero(n.f.Q_VerificaDistribuicao, "QUANTIDADE") <= 0;
-    obs.SQL().Assign((simples ? n.f.Q_Observacao_MetodoC : n.f.Q_ObservacaoZuriziro).SQL().Lines());
-    obs.ParamByName("sequencial_nota_saida").SetAsFloat(Sequencial(n));
-    obs.Open();
+    mirror::AbrirObservacoes(n.f, n.nota);
 }
 
 void Observacoes(Nota& n) {

@@ -50,19 +50,15 @@ void Cabecalho(Nota& n) {
 }
 
 void AbrirItens(Nota& n) {
-    db::TQuery& itens = n.f.Q_Item_Nota;
-    itens.Close();
+    // Only these configurations choose the item SQL by the invoice's origin; the others keep
+    // the statement the host designed.
+    const db::TQuery* origem = nullptr;
     if (n.c.configuracao == "METODO_C" || n.c.configuracao == "METODO_F") {
-        const db::TQuery& origem = n.nota.FieldByName("ORIGEM").AsString() == "A"
-                                       ? n.f.Q_Item_Nota_MetodoC
-                                       : n.f.Q_Item_Nota_Servico;
-        itens.SQL().Clear();
-        itens.SQL().Assign(origem.SQL().Lines());
+        origem = n.nota.FieldByName("ORIGEM").AsString() == "A" ? &n.f.Q_Item_Nota_MetodoC
+                                                                : &n.f.Q_Item_Nota_Servico;
     }
-    itens.ParamByName("sequencial_nota_saida")
-        .SetAsFloat(n.nota.FieldByName("sequencial_nota_saida").AsFloat());
-    itens.Open();
-    itens.First();
+    AbrirDaNota(n.f.Q_Item_Nota, n.nota, origem);
+    n.f.Q_Item_Nota.First();
 }
 
 void Itens(Nota& n) {
@@ -103,15 +99,7 @@ void ImprimirFatias(Nota& n, const std::string& texto, std::span<const Fatia> fa
 }
 
 void AbrirObservacoes(Nota& n) {
-    db::TQuery& obs = n.f.Q_Observacao;
-    obs.Close();
-    obs.SQL().Clear();
-    const bool simples = Numero(n.f.Q_VerificaZuriziro, "QUANTIDADE") <= 0 &&
-                         Numero(n.f.Q_VerificaDistribuicao, "QUANTIDADE") <= 0;
-    obs.SQL().Assign((simples ? n.f.Q_Observacao_MetodoC : n.f.Q_ObservacaoZuriziro).SQL().Lines());
-    obs.ParamByName("sequencial_nota_saida")
-        .SetAsFloat(n.nota.FieldByName("sequencial_nota_saida").AsFloat());
-    obs.Open();
+    mirror::AbrirObservacoes(n.f, n.nota);
 }
 
 void Observacoes(Nota& n) {

@@ -110,15 +110,10 @@ void FundoContinua(Nota& n) {
 
 void AbrirItens(Nota& n) {
     db::TQuery& itens = n.f.Q_Item_Nota;
-    itens.Close();
     const db::TQuery& origem = n.nota.FieldByName("ORIGEM").AsString() == "A"
                                    ? n.f.Q_Item_Nota_MetodoC
                                    : n.f.Q_Item_Nota_Servico;
-    itens.SQL().Clear();
-    itens.SQL().Assign(origem.SQL().Lines());
-    itens.ParamByName("sequencial_nota_saida")
-        .SetAsFloat(n.nota.FieldByName("sequencial_nota_saida").AsFloat());
-    itens.Open();
+    AbrirDaNota(itens, n.nota, &origem);
     n.linhas = 0;
     for (itens.First(); !itens.Eof(); itens.Next())
         ++n.linhas;

@@ -65,4 +65,22 @@ void ExecutarEspelho(TF_Espelho_Nota_Saida** referencia, const Variante& variant
     form.RDprint.Fechar();
 }
 
+void AbrirDaNota(db::TQuery& consulta, db::TQuery& nota, const db::TQuery* origem) {
+    consulta.Close();
+    if (origem != nullptr) {
+        consulta.SQL().Clear();
+        consulta.SQL().Assign(origem->SQL().Lines());
+    }
+    consulta.ParamByName("sequencial_nota_saida")
+        .SetAsFloat(nota.FieldByName("sequencial_nota_saida").AsFloat());
+    consulta.Open();
+}
+
+void AbrirObservacoes(TF_Espelho_Nota_Saida& form, db::TQuery& nota) {
+    const bool simples = form.Q_VerificaZuriziro.FieldByName("QUANTIDADE").AsFloat() <= 0 &&
+                         form.Q_VerificaDistribuicao.FieldByName("QUANTIDADE").AsFloat() <= 0;
+    AbrirDaNota(form.Q_Observacao, nota,
+                simples ? &form.Q_Observacao_MetodoC : &form.Q_ObservacaoZuriziro);
+}
+
 } // namespace mirror

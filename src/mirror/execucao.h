@@ -9,6 +9,10 @@
 #include <string>
 
 class TF_Espelho_Nota_Saida;
+
+namespace db {
+class TQuery;
+}
 namespace textprint {
 class TRDprint;
 }
@@ -37,5 +41,13 @@ struct Variante {
 // raised while an invoice prints (or while the invoice query is rebuilt) first ends the
 // document, so the pages so far come out and the print component is free again.
 void ExecutarEspelho(TF_Espelho_Nota_Saida** form, const Variante& variante);
+
+// Reopens `consulta` for the current invoice of `nota` (its "sequencial_nota_saida"
+// parameter), first taking over the statement of `origem` when one is given.
+void AbrirDaNota(db::TQuery& consulta, db::TQuery& nota, const db::TQuery* origem = nullptr);
+
+// Q_Observacao for the current invoice: the plain observations (Q_Observacao_MetodoC) unless
+// the company has Zuriziro or distribution rows (then Q_ObservacaoZuriziro).
+void AbrirObservacoes(TF_Espelho_Nota_Saida& form, db::TQuery& nota);
 
 } // namespace mirror
