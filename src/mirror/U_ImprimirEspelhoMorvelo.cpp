@@ -17,8 +17,22 @@ namespace {
 
 constexpr const char* kRamoSubstituicao = "SOAP";
 
+// The blocks that read the invoice query, bound once per run: the query stays open while the
+// run goes over its rows.
+struct Programa {
+    explicit Programa(db::TQuery& nota)
+        : cabecalho(kCabecalho, nota), seloFiscal(kSeloFiscal, nota), desconto(kDesconto, nota),
+          rodape(kRodape, nota), pedido(kPedido, nota) {}
+    BlocoDaConsulta cabecalho;
+    BlocoDaConsulta seloFiscal;
+    BlocoDaConsulta desconto;
+    BlocoDaConsulta rodape;
+    BlocoDaConsulta pedido;
+};
+
 struct Nota {
     Contexto& c;
+    Programa& p;
     TF_Espelho_Nota_Saida& f;
     db::TQuery& nota;
     textprint::TRDprint& rd;
@@ -44,9 +58,9 @@ void Cabecalho(Nota& n) {
         {"CNPJ_CPF_CLIENTE", FormatarCnpjCpf(n.nota.FieldByName("CGC_CLIENTE").AsString(),
                                              n.nota.FieldByName("TIPO_PESSOA").AsString())},
     };
-    ImprimirBloco(n.rd, kCabecalho, {&n.nota, &valores});
+    n.p.cabecalho.Imprimir(n.rd, 0, false, &valores);
     if (Sim(n.f.Q_Parametros, "utiliza_selo_fiscal"))
-        ImprimirBloco(n.rd, kSeloFiscal, {&n.nota, nullptr});
+        n.p.seloFiscal.Imprimir(n.rd);
 }
 
 void AbrirItens(Nota& n) {
@@ -66,7 +80,7 @@ void Itens(Nota& n) {
     const bool ipi = ImprimeIpi(n.f);
     n.c.linha = 28;
     n.itens = 0;
-    const BlocoDaConsulta item(kItem, itens);
+    BlocoDaConsulta item(kItem, itens);
     for (; !itens.Eof(); itens.Next()) {
         item.Imprimir(n.rd, n.c.linha, ipi);
         ++n.c.linha;
@@ -84,7 +98,7 @@ void Desconto(Nota& n) {
         {"TOTAL_PRODUTOS", subtotal},
         {"VALOR_DESCONTO", subtotal * taxa / 100},
     };
-    ImprimirBloco(n.rd, kDesconto, {&n.nota, &valores}, n.c.linha);
+    n.p.desconto.Imprimir(n.rd, n.c.linha, false, &valores);
     n.c.linha += 4;
 }
 
@@ -159,7 +173,7 @@ void Rodape(Nota& n) {
     v["ESPECIE_IMPRESSA"] = AparaBrancos(especie).empty() ? std::string("DIVERSOS") : especie;
     const double pesoNota = Numero(n.f.Q_PesoNota, "peso_liquido");
     v["PESO_LIQUIDO_IMPRESSO"] = pesoNota > 0 ? pesoNota : Numero(n.nota, "peso_liquido");
-    ImprimirBloco(n.rd, kRodape, {&n.nota, &v}, 0, ImprimeIpi(n.f));
+    n.p.rodape.Imprimir(n.rd, 0, ImprimeIpi(n.f), &v);
 }
 
 void FreteServico(Nota& n, double percentualBase) {
@@ -225,7 +239,7 @@ void Frete(Nota& n) {
 void PedidoESubstituicao(Nota& n) {
     n.c.linha = 61;
     if (n.nota.FieldByName("ORIGEM").AsString() == "A") {
-        ImprimirBloco(n.rd, kPedido, {&n.nota, nullptr});
+        n.p.pedido.Imprimir(n.rd);
         n.c.linha = 65;
     }
     if (Ramo(n) == kRamoSubstituicao) {
@@ -234,8 +248,10 @@ void PedidoESubstituicao(Nota& n) {
     }
 }
 
-void ImprimirNota(Contexto& c) {
-    Nota n{c, c.form, c.form.Q_Imprime_Nota, c.form.RDprint, 0, 0, std::nullopt};
+void ImprimirNota(Contexto& c, std::optional<Programa>& programa) {
+    if (!programa)
+        programa.emplace(c.form.Q_Imprime_Nota);
+    Nota n{c, *programa, c.form, c.form.Q_Imprime_Nota, c.form.RDprint, 0, 0, std::nullopt};
     Cabecalho(n);
     AbrirItens(n);
     Itens(n);
@@ -260,7 +276,11 @@ int LinhaPorItens(int itens, int atual, int ate9, int ate12, int acima12) {
 } // namespace mirror::morvelo
 
 void ImprimirEspelhoMorvelo(TF_Espelho_Nota_Saida** form) {
+    // Bound at the first invoice, once the run has opened the invoice query.
+    std::optional<mirror::morvelo::Programa> programa;
     mirror::ExecutarEspelho(
         form,
-        {.leConfiguracao = true, .geometria = {}, .imprimirNota = mirror::morvelo::ImprimirNota});
+        {.leConfiguracao = true, .geometria = {}, .imprimirNota = [&programa](mirror::Contexto& c) {
+             mirror::morvelo::ImprimirNota(c, programa);
+         }});
 }

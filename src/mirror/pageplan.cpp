@@ -6,6 +6,11 @@
 #include "rtl/format.h"
 #include "textprint/trdprint.h"
 
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
 namespace mirror {
 namespace {
 
@@ -13,83 +18,190 @@ namespace {
 // current row; nullptr when there is neither a value nor a query.
 const rtl::Variant* Valor(const Campo& campo, const Origem& origem) {
     if (origem.valores != nullptr) {
-        if (const auto it = origem.valores->find(std::string_view(campo.fonte));
-            it != origem.valores->end())
-            return &it->second;
+        if (const rtl::Variant* valor = origem.valores->Procurar(campo.fonte))
+            return valor;
     }
     if (origem.consulta == nullptr)
         return nullptr;
     return &origem.consulta->FieldByName(campo.fonte).Value();
 }
 
-// A number under the entry's pattern: the pattern read at binding when there is one.
-std::string Numero(const Campo& campo, const rtl::FloatMask* mascara, double valor) {
-    return mascara != nullptr ? mascara->Format(valor) : rtl::FormatFloat(campo.mascara, valor);
+// Patterns looked up by their text without making a string of it.
+struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view texto) const {
+        return std::hash<std::string_view>{}(texto);
+    }
+};
+
+// The entry's number pattern, read once and kept: the plans are static tables, so the same few
+// patterns serve every run. A kept pattern is never dropped, so the reference stays good.
+const rtl::FloatMask& MascaraDe(std::string_view mascara) {
+    static std::mutex guarda;
+    static std::unordered_map<std::string, rtl::FloatMask, HashTexto, std::equal_to<>> lidas;
+    const std::lock_guard trava(guarda);
+    if (const auto it = lidas.find(mascara); it != lidas.end())
+        return it->second;
+    return lidas.try_emplace(std::string(mascara), mascara).first->second;
 }
 
-std::string Formatar(const Campo& campo, const rtl::Variant* valor, const rtl::FloatMask* mascara) {
-    if (valor == nullptr || valor->IsNull())
-        return *campo.mascara != '\0' ? Numero(campo, mascara, 0.0) : std::string();
-    if (valor->Type() == rtl::VarType::Text)
-        return valor->AsString();
-    if (*campo.mascara != '\0')
-        return Numero(campo, mascara, valor->AsFloat());
-    if (campo.formato == Formato::Data)
-        return rtl::FormatDateTime(rtl::FormatSettings().ShortDateFormat, valor->AsDateTime());
-    return valor->AsString();
+const rtl::FloatMask* MascaraDoCampo(const Campo& campo) {
+    return *campo.mascara != '\0' ? &MascaraDe(campo.mascara) : nullptr;
 }
 
-std::string Ajustar(const Campo& campo, std::string texto) {
+// The value formatted, written at the end of `saida`: a number under the entry's pattern, a date
+// in the short date format, anything else as its text. No value (or a null) prints as nothing,
+// or as zero under a pattern.
+void EscreverValor(std::string& saida, const Campo& campo, const rtl::Variant* valor,
+                   const rtl::FloatMask* mascara) {
+    if (valor == nullptr || valor->IsNull()) {
+        if (mascara != nullptr)
+            mascara->AppendTo(saida, 0.0);
+        return;
+    }
+    if (const std::string* texto = valor->Text()) {
+        saida += *texto;
+        return;
+    }
+    if (mascara != nullptr) {
+        mascara->AppendTo(saida, valor->AsFloat());
+        return;
+    }
+    if (campo.formato == Formato::Data) {
+        saida += rtl::FormatDateTime(rtl::FormatSettings().ShortDateFormat, valor->AsDateTime());
+        return;
+    }
+    saida += valor->AsString();
+}
+
+// Fits the value, which starts at byte `inicio` of `saida`, to the entry's width.
+void Ajustar(std::string& saida, std::size_t inicio, const Campo& campo) {
     switch (campo.ajuste) {
     case Ajuste::Completar:
-        CompletarEsquerdaEm(texto, campo.largura);
+        CompletarEsquerdaEm(saida, campo.largura, inicio);
         break;
     case Ajuste::Direita:
-        return AlinharDireita(texto, campo.largura);
+        AlinharDireitaEm(saida, campo.largura, inicio);
+        break;
     case Ajuste::Esquerda:
-        return AlinharEsquerda(texto, campo.largura);
+        AlinharEsquerdaEm(saida, campo.largura, inicio);
+        break;
     case Ajuste::Primeiros:
-        PrimeirosEm(texto, campo.largura);
+        PrimeirosEm(saida, campo.largura, inicio);
         break;
     case Ajuste::Nenhum:
         break;
     }
-    return texto;
 }
 
 bool Vale(Quando quando, bool comIpi) {
     return quando == Quando::Sempre || (quando == Quando::ComIpi) == comIpi;
 }
 
-// The text of an entry with a source, from its value (nullptr: none).
-std::string TextoDoValor(const Campo& campo, const rtl::Variant* valor,
-                         const rtl::FloatMask* mascara = nullptr) {
-    std::string texto = Ajustar(campo, Formatar(campo, valor, mascara));
-    if (*campo.texto == '\0' && *campo.sufixo == '\0')
-        return texto;
-    return campo.texto + texto + campo.sufixo;
+// The text of an entry with a source into `saida` (its earlier content dropped): the fixed text,
+// the value formatted and fitted, the suffix.
+void EscreverTexto(std::string& saida, const Campo& campo, const rtl::Variant* valor,
+                   const rtl::FloatMask* mascara) {
+    // Most entries have neither a fixed text nor a suffix.
+    saida.clear();
+    if (*campo.texto != '\0')
+        saida.append(campo.texto);
+    const std::size_t inicio = saida.size();
+    EscreverValor(saida, campo, valor, mascara);
+    Ajustar(saida, inicio, campo);
+    if (*campo.sufixo != '\0')
+        saida.append(campo.sufixo);
 }
 
-void Colocar(textprint::TRDprint& rd, const Campo& campo, int linhaBase, std::string texto) {
+// A number under a plain pattern, with neither fixed text nor suffix, fitted to its width by
+// blanks before it (what both Completar and Direita do to a number, which has no blanks at its
+// ends), written straight into the buffer; nothing for any other entry, or when the pattern or
+// the value needs the general route.
+std::optional<std::string_view> NumeroAjustado(Montagem& m, const Campo& campo,
+                                               const rtl::Variant* valor,
+                                               const rtl::FloatMask* mascara) {
+    if (mascara == nullptr || *campo.texto != '\0' || *campo.sufixo != '\0')
+        return std::nullopt;
+    const bool completa = campo.ajuste == Ajuste::Completar || campo.ajuste == Ajuste::Direita;
+    if (!completa && campo.ajuste != Ajuste::Nenhum)
+        return std::nullopt;
+    const bool nulo = valor == nullptr || valor->IsNull();
+    if (!nulo && valor->Text() != nullptr)
+        return std::nullopt; // a text prints as it stands
+    char* const fim = m.numero.data() + m.numero.size();
+    char* inicio = mascara->WriteBefore(fim, nulo ? 0.0 : valor->AsFloat());
+    if (inicio == nullptr)
+        return std::nullopt;
+    const std::ptrdiff_t brancos = campo.largura - (fim - inicio);
+    if (completa && brancos > 0) {
+        if (brancos > inicio - m.numero.data())
+            return std::nullopt;
+        inicio -= brancos;
+        std::memset(inicio, ' ', static_cast<std::size_t>(brancos));
+    }
+    return std::string_view(inicio, static_cast<std::size_t>(fim - inicio));
+}
+
+// The text of an entry with a source, put together in `m`; valid until `m` is used again.
+std::string_view Escrever(Montagem& m, const Campo& campo, const rtl::Variant* valor,
+                          const rtl::FloatMask* mascara) {
+    if (const auto numero = NumeroAjustado(m, campo, valor, mascara))
+        return *numero;
+    EscreverTexto(m.texto, campo, valor, mascara);
+    return m.texto;
+}
+
+void Colocar(textprint::TRDprint& rd, const Campo& campo, int linhaBase, std::string_view texto) {
     if (campo.atributos != 0)
-        rd.ImpF(linhaBase + campo.linha, campo.coluna, std::move(texto), campo.atributos);
+        rd.ImpF(linhaBase + campo.linha, campo.coluna, texto, campo.atributos);
     else
-        rd.Imp(linhaBase + campo.linha, campo.coluna, std::move(texto));
+        rd.Imp(linhaBase + campo.linha, campo.coluna, texto);
 }
 
 } // namespace
 
+Valores::Valores(std::initializer_list<std::pair<const char*, rtl::Variant>> valores) {
+    valores_.reserve(valores.size());
+    for (const auto& [nome, valor] : valores)
+        valores_.emplace_back(nome, valor); // a name given twice: the first is the one found
+}
+
+rtl::Variant& Valores::operator[](std::string_view nome) {
+    for (auto& [chave, valor] : valores_) {
+        if (chave == nome)
+            return valor;
+    }
+    return valores_.emplace_back(nome, rtl::Variant()).second;
+}
+
+const rtl::Variant* Valores::Procurar(std::string_view nome) const {
+    for (const auto& [chave, valor] : valores_) {
+        if (chave == nome)
+            return &valor;
+    }
+    return nullptr;
+}
+
 std::string TextoDoCampo(const Campo& campo, const Origem& origem) {
     if (campo.fonte == nullptr)
         return campo.texto;
-    return TextoDoValor(campo, Valor(campo, origem));
+    std::string texto;
+    EscreverTexto(texto, campo, Valor(campo, origem), MascaraDoCampo(campo));
+    return texto;
 }
 
 void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, int linhaBase,
                    bool comIpi) {
+    Montagem montagem;
     for (const Campo& campo : bloco) {
-        if (Vale(campo.quando, comIpi))
-            Colocar(rd, campo, linhaBase, TextoDoCampo(campo, origem));
+        if (!Vale(campo.quando, comIpi))
+            continue;
+        if (campo.fonte == nullptr) {
+            Colocar(rd, campo, linhaBase, campo.texto);
+            continue;
+        }
+        Colocar(rd, campo, linhaBase,
+                Escrever(montagem, campo, Valor(campo, origem), MascaraDoCampo(campo)));
     }
 }
 
@@ -100,12 +212,12 @@ BlocoDaConsulta::BlocoDaConsulta(Bloco bloco, db::TQuery& consulta)
         Ligacao& ligacao = ligacoes_.emplace_back();
         if (campo.fonte != nullptr)
             ligacao.campo = consulta.FindField(campo.fonte);
-        if (*campo.mascara != '\0')
-            ligacao.mascara.emplace(campo.mascara);
+        ligacao.mascara = MascaraDoCampo(campo);
     }
 }
 
-void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi) const {
+void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi,
+                               const Valores* valores) {
     for (std::size_t i = 0; i < bloco_.size(); ++i) {
         const Campo& campo = bloco_[i];
         if (!Vale(campo.quando, comIpi))
@@ -114,12 +226,14 @@ void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comI
             Colocar(rd, campo, linhaBase, campo.texto);
             continue;
         }
-        // A column the query lacks raises here, as reading it by name does.
         const Ligacao& ligacao = ligacoes_[i];
-        const db::TField& field =
-            ligacao.campo != nullptr ? *ligacao.campo : consulta_.FieldByName(campo.fonte);
-        const rtl::FloatMask* mascara = ligacao.mascara ? &*ligacao.mascara : nullptr;
-        Colocar(rd, campo, linhaBase, TextoDoValor(campo, &field.Value(), mascara));
+        const rtl::Variant* valor = valores != nullptr ? valores->Procurar(campo.fonte) : nullptr;
+        if (valor == nullptr) {
+            // A column the query lacks raises here, as reading it by name does.
+            valor = ligacao.campo != nullptr ? &ligacao.campo->Value()
+                                             : &consulta_.FieldByName(campo.fonte).Value();
+        }
+        Colocar(rd, campo, linhaBase, Escrever(montagem_, campo, valor, ligacao.mascara));
     }
 }
 

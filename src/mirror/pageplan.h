@@ -7,12 +7,12 @@
 #include "rtl/floatmask.h"
 #include "rtl/variant.h"
 
-#include <functional>
-#include <map>
-#include <optional>
+#include <array>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -59,8 +59,22 @@ struct Campo {
 using Bloco = std::span<const Campo>;
 
 // Values the rules computed for a block, by name; a number is formatted with the entry's
-// pattern, a text is printed as it stands (such as the suppressed amount "0,00").
-using Valores = std::map<std::string, rtl::Variant, std::less<>>;
+// pattern, a text is printed as it stands (such as the suppressed amount "0,00"). A block takes a
+// handful of them, so they are kept in the order given and found by a walk. The names are the
+// plans' own static texts.
+class Valores {
+public:
+    Valores() = default;
+    Valores(std::initializer_list<std::pair<const char*, rtl::Variant>> valores);
+
+    // The value of that name, added (Null) when there is none yet.
+    rtl::Variant& operator[](std::string_view nome);
+    // The value of that name, or nullptr.
+    const rtl::Variant* Procurar(std::string_view nome) const;
+
+private:
+    std::vector<std::pair<std::string_view, rtl::Variant>> valores_;
+};
 
 struct Origem {
     db::TQuery* consulta = nullptr; // columns not among the values are read here (by name)
@@ -74,24 +88,33 @@ std::string TextoDoCampo(const Campo& campo, const Origem& origem);
 void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, int linhaBase = 0,
                    bool comIpi = false);
 
-// A block printed on every row of one open query (the item lines): the column of each entry is
-// found once, when the block is bound, and read in place on each row after that; so is each
-// entry's number pattern, read once at binding. Bind it once
-// the query is open; it serves while the query stays open. It prints as ImprimirBloco with the
-// query as the only origin.
+// Where the text of an entry is put together: a number under a plain pattern, fitted, straight
+// into a small buffer; anything else in a string that keeps its capacity from entry to entry.
+struct Montagem {
+    std::array<char, rtl::FloatMask::kRoom + 64> numero;
+    std::string texto;
+};
+
+// A block bound to one open query: the column of each entry is found once, when the block is
+// bound, and read in place after that (on whatever row the query is at); so is each entry's
+// number pattern. Bind it once the query is open; it serves while the query stays open (the item
+// lines of an invoice; the invoice query for the whole run). It prints as ImprimirBloco with the
+// query and the values as the origin.
 class BlocoDaConsulta {
 public:
     BlocoDaConsulta(Bloco bloco, db::TQuery& consulta);
-    void Imprimir(textprint::TRDprint& rd, int linhaBase, bool comIpi) const;
+    void Imprimir(textprint::TRDprint& rd, int linhaBase = 0, bool comIpi = false,
+                  const Valores* valores = nullptr);
 
 private:
     Bloco bloco_;
     db::TQuery& consulta_;
     struct Ligacao {
-        const db::TField* campo = nullptr;     // nullptr: no source, or no such column
-        std::optional<rtl::FloatMask> mascara; // the entry's pattern, when it has one
+        const db::TField* campo = nullptr;       // nullptr: no source, or no such column
+        const rtl::FloatMask* mascara = nullptr; // the entry's pattern, when it has one
     };
     std::vector<Ligacao> ligacoes_; // per entry
+    Montagem montagem_;             // the text of the entry being placed
 };
 
 } // namespace mirror

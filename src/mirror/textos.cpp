@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace mirror {
 namespace {
@@ -72,7 +74,21 @@ bool Ascii(std::string_view texto) {
 } // namespace
 
 int Comprimento(std::string_view texto) {
-    return static_cast<int>(textprint::CharCount(texto));
+    // Most texts are plain ASCII, a byte per character: that is checked a word at a time, and
+    // only a text with other bytes is counted by decoding.
+    constexpr std::uint64_t kAltos = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t palavra = 0;
+        std::memcpy(&palavra, texto.data() + i, 8);
+        if ((palavra & kAltos) != 0)
+            return static_cast<int>(textprint::CharCount(texto));
+    }
+    for (; i < texto.size(); ++i) {
+        if (static_cast<unsigned char>(texto[i]) >= 0x80)
+            return static_cast<int>(textprint::CharCount(texto));
+    }
+    return static_cast<int>(texto.size());
 }
 
 std::string Copiar(std::string_view texto, int inicio, int quantidade) {
@@ -93,18 +109,56 @@ std::string Copiar(std::string_view texto, int inicio, int quantidade) {
                                                     static_cast<std::size_t>(count)));
 }
 
-void CompletarEsquerdaEm(std::string& texto, int largura) {
-    const int brancos = largura - Comprimento(texto);
-    if (brancos > 0)
-        texto.insert(0, static_cast<std::size_t>(brancos), ' ');
+void CompletarEsquerdaEm(std::string& texto, int largura, std::size_t desde) {
+    const int brancos = largura - Comprimento(std::string_view(texto).substr(desde));
+    if (brancos <= 0)
+        return;
+    // The end moves right by the blanks, which then fill the gap.
+    const auto n = static_cast<std::size_t>(brancos);
+    const std::size_t tamanho = texto.size();
+    texto.resize(tamanho + n);
+    char* const dados = texto.data();
+    std::memmove(dados + desde + n, dados + desde, tamanho - desde);
+    std::memset(dados + desde, ' ', n);
 }
 
-void PrimeirosEm(std::string& texto, int quantidade) {
-    if (!Ascii(texto)) {
-        texto = Copiar(texto, 1, quantidade);
+namespace {
+
+// Drops the blanks at both ends of the text from byte `desde` on.
+void AparaEm(std::string& texto, std::size_t desde) {
+    const auto ultimo = texto.find_last_not_of(' ');
+    if (ultimo == std::string::npos || ultimo < desde) {
+        texto.resize(desde);
         return;
     }
-    texto.resize(std::min(texto.size(), static_cast<std::size_t>(std::max(quantidade, 0))));
+    texto.resize(ultimo + 1);
+    const auto primeiro = texto.find_first_not_of(' ', desde);
+    texto.erase(desde, primeiro - desde);
+}
+
+} // namespace
+
+void AlinharDireitaEm(std::string& texto, int largura, std::size_t desde) {
+    AparaEm(texto, desde);
+    CompletarEsquerdaEm(texto, largura, desde);
+}
+
+void AlinharEsquerdaEm(std::string& texto, int largura, std::size_t desde) {
+    AparaEm(texto, desde);
+    const int brancos = largura - Comprimento(std::string_view(texto).substr(desde));
+    if (brancos > 0)
+        texto.append(static_cast<std::size_t>(brancos), ' ');
+}
+
+void PrimeirosEm(std::string& texto, int quantidade, std::size_t desde) {
+    const std::string_view fim = std::string_view(texto).substr(desde);
+    if (!Ascii(fim)) {
+        std::string primeiros = Copiar(fim, 1, quantidade);
+        texto.replace(desde, std::string::npos, primeiros);
+        return;
+    }
+    const auto guardados = std::min(fim.size(), static_cast<std::size_t>(std::max(quantidade, 0)));
+    texto.resize(desde + guardados);
 }
 
 std::string AparaBrancos(std::string_view texto) {

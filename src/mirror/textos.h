@@ -2,6 +2,7 @@
 // Text helpers of the mirror-invoice runs. Texts are UTF-8 and every width and position counts
 // characters, not bytes. Padding to a width never cuts a longer text.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,12 @@ std::string RemoverAcentos(std::string_view texto);
 // Characters `inicio` (from 1) to `inicio + quantidade - 1`; shorter or empty past the end.
 std::string Copiar(std::string_view texto, int inicio, int quantidade);
 
-// CompletarEsquerda and Copiar(texto, 1, quantidade) on a text of the caller's, changed in place.
-void CompletarEsquerdaEm(std::string& texto, int largura);
-void PrimeirosEm(std::string& texto, int quantidade);
+// CompletarEsquerda, AlinharDireita, AlinharEsquerda and Copiar(texto, 1, quantidade) on the end
+// of a text of the caller's from byte `desde` on, changed in place (what comes before stays).
+void CompletarEsquerdaEm(std::string& texto, int largura, std::size_t desde = 0);
+void AlinharDireitaEm(std::string& texto, int largura, std::size_t desde = 0);
+void AlinharEsquerdaEm(std::string& texto, int largura, std::size_t desde = 0);
+void PrimeirosEm(std::string& texto, int quantidade, std::size_t desde = 0);
 // Number of characters of a UTF-8 text.
 int Comprimento(std::string_view texto);
 // The text without leading and trailing blanks (code 32 only).

@@ -173,7 +173,7 @@ const textprint::Entry* At(const textprint::Page& page, int line, int col) {
 
 std::string TextAt(const textprint::Page& page, int line, int col) {
     const textprint::Entry* entry = At(page, line, col);
-    return entry == nullptr ? "<nothing>" : entry->text;
+    return entry == nullptr ? "<nothing>" : std::string(entry->text);
 }
 
 bool HasText(const textprint::Page& page, int line, int col, const std::string& text) {

@@ -30,7 +30,7 @@ std::vector<Placed> Entries(const textprint::TRDprint& rd) {
     std::vector<Placed> placed;
     for (const textprint::Page& page : rd.UltimoDocumento().pages)
         for (const textprint::Entry& e : page.entries)
-            placed.push_back({e.line, e.col, e.text, e.attrs});
+            placed.push_back({e.line, e.col, std::string(e.text), e.attrs});
     return placed;
 }
 
@@ -60,7 +60,7 @@ TEST(PagePlan, BoundBlockPrintsAsTheBlockReadingColumnsByName) {
             rd->PortaComunicacao = "/dev/null";
             rd->Abrir();
         }
-        const BlocoDaConsulta bloco(kCampos, query);
+        BlocoDaConsulta bloco(kCampos, query);
         int line = 1;
         for (query.First(); !query.Eof(); query.Next(), ++line) {
             ImprimirBloco(byName, kCampos, {&query, nullptr}, line, ipi);
@@ -79,7 +79,7 @@ TEST(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
     query.SQL().SetText("SELECT 1 CODIGO FROM DUAL");
     query.Open();
     constexpr Campo kFalta[] = {{0, 1, "CODIGO"}, {0, 9, "NAO_EXISTE"}};
-    const BlocoDaConsulta bloco(kFalta, query); // binding finds what it can and raises nothing
+    BlocoDaConsulta bloco(kFalta, query); // binding finds what it can and raises nothing
     textprint::TRDprint rd;
     rd.PortaComunicacao = "/dev/null";
     rd.Abrir();

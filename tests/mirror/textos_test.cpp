@@ -119,16 +119,32 @@ TEST(TextosTest, CopiarCountsCharacters) {
 }
 
 // The in-place fits give what the copying ones give, on plain and accented texts, with widths
-// below, at and beyond the text's length.
+// below, at and beyond the text's length, on a whole text and on the end after a kept start.
 TEST(TextosTest, InPlaceFitsAgreeWithTheCopyingOnes) {
-    for (const char* texto : {"", "ABC", "PICANHA BOVINA KG", "AÇÚCAR", "ÇÃO\xFF"}) {
-        for (const int largura : {-1, 0, 1, 3, 6, 40}) {
-            std::string completado = texto;
-            CompletarEsquerdaEm(completado, largura);
-            EXPECT_EQ(completado, CompletarEsquerda(texto, largura)) << texto << " / " << largura;
-            std::string primeiros = texto;
-            PrimeirosEm(primeiros, largura);
-            EXPECT_EQ(primeiros, Copiar(texto, 1, largura)) << texto << " / " << largura;
+    using Copiando = std::string (*)(std::string_view, int);
+    using EmLugar = void (*)(std::string&, int, std::size_t);
+    struct Fit {
+        const char* nome;
+        Copiando copiando;
+        EmLugar emLugar;
+    };
+    const Fit fits[] = {
+        {"CompletarEsquerda", CompletarEsquerda, CompletarEsquerdaEm},
+        {"AlinharDireita", AlinharDireita, AlinharDireitaEm},
+        {"AlinharEsquerda", AlinharEsquerda, AlinharEsquerdaEm},
+        {"Primeiros", [](std::string_view t, int n) { return Copiar(t, 1, n); }, PrimeirosEm},
+    };
+    for (const Fit& fit : fits) {
+        for (const char* texto : {"", "ABC", "  AB C ", "   ", "PICANHA BOVINA KG", "AÇÚCAR",
+                                  " ÇÃO\xFF ", "CARNE BOVINA MOÍDA"}) {
+            for (const int largura : {-1, 0, 1, 3, 6, 40}) {
+                for (const std::string antes : {"", "PESO: "}) {
+                    std::string emLugar = antes + texto;
+                    fit.emLugar(emLugar, largura, antes.size());
+                    EXPECT_EQ(emLugar, antes + fit.copiando(texto, largura))
+                        << fit.nome << " [" << antes << "|" << texto << "] / " << largura;
+                }
+            }
         }
     }
     std::string accented = "AÇÚCAR";

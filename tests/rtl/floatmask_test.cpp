@@ -101,6 +101,33 @@ TEST(FloatMask, PrintsWhatFormatFloatPrints) {
     ExpectSameAsFormatFloat(rtl::FormatSettings());
 }
 
+// AppendTo writes what Format returns after the text already there, for plain masks and for those
+// that take the general route; WriteBefore writes the same bytes before the end it is given, for
+// plain masks on the usual amounts, and leaves the rest to Format.
+TEST(FloatMask, AppendsAndWritesWhatItFormats) {
+    int writtenInPlace = 0;
+    for (const std::string& mask : kMasks) {
+        const rtl::FloatMask compiled(mask);
+        for (const double value : kValues) {
+            const std::string expected = rtl::FormatFloat(mask, value);
+            std::string text = "R$ ";
+            compiled.AppendTo(text, value);
+            EXPECT_EQ(text, "R$ " + expected) << "mask \"" << mask << "\", value " << value;
+
+            char buffer[rtl::FloatMask::kRoom + 1];
+            buffer[rtl::FloatMask::kRoom] = '|';
+            char* const end = buffer + rtl::FloatMask::kRoom;
+            if (const char* start = compiled.WriteBefore(end, value)) {
+                ++writtenInPlace;
+                EXPECT_EQ(std::string(start, static_cast<const char*>(end)), expected)
+                    << "mask \"" << mask << "\", value " << value;
+                EXPECT_EQ(*end, '|'); // nothing written past the end
+            }
+        }
+    }
+    EXPECT_GT(writtenInPlace, 0);
+}
+
 TEST(FloatMask, FollowsTheSettingsItIsGiven) {
     rtl::TFormatSettings fs;
     fs.ThousandSeparator = ',';

@@ -67,7 +67,9 @@ Page MakePage(int lines, int columns, int lpi, int cpi, std::vector<Entry> entri
     page.columns = columns;
     page.lpi = lpi;
     page.cpi = cpi;
-    page.entries = std::move(entries);
+    for (const Entry& e : entries) {
+        page.Add(e.line, e.col, e.text, e.attrs);
+    }
     return page;
 }
 

@@ -53,7 +53,7 @@ TEST_F(TRDprintDocument, RefusesPositionsOutsideTheGridAndGoesOn) {
 
     std::vector<std::string> placed;
     for (const Entry& e : doc.pages.at(1).entries) {
-        placed.push_back(e.text);
+        placed.emplace_back(e.text);
     }
     std::vector<std::string> refused;
     for (const TRDprintErro& e : reported) {

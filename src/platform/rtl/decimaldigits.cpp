@@ -24,9 +24,6 @@ bool ExactWithin(double value, int decimals) {
     return binaryExponent >= 0 || -binaryExponent <= decimals;
 }
 
-constexpr std::uint64_t kPowers10[] = {1,      10,      100,      1000,      10000,
-                                       100000, 1000000, 10000000, 100000000, 1000000000};
-
 #ifdef __SIZEOF_INT128__
 constexpr int kMostWholeDecimals = 9;
 
@@ -123,10 +120,6 @@ bool RoundToScaled(double value, int decimals, std::uint64_t& scaled) {
     (void)scaled;
     return false;
 #endif
-}
-
-std::uint64_t PowerOf10(int n) {
-    return kPowers10[n];
 }
 
 FixedDigits RoundToDecimals(double value, int decimals, DigitBuffer& buffer) {

@@ -37,7 +37,12 @@ FixedDigits RoundToDecimals(double value, int decimals, DigitBuffer& buffer);
 // fit 64 bits (up to 9 decimals, |value| below 2^53); false for the others.
 bool RoundToScaled(double value, int decimals, std::uint64_t& scaled);
 
+inline constexpr std::uint64_t kPowers10[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+
 // 10^n for n from 0 to 9.
-std::uint64_t PowerOf10(int n);
+inline std::uint64_t PowerOf10(int n) {
+    return kPowers10[n];
+}
 
 } // namespace rtl::detail

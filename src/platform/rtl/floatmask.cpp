@@ -21,6 +21,21 @@ std::string FloatMask::Format(double value, const TFormatSettings& fs) const {
     return detail::FormatPlain(layout_, value, fs);
 }
 
+void FloatMask::AppendTo(std::string& out, double value) const {
+    if (!plain_ || !(std::fabs(value) < kGeneralFrom)) {
+        out += FormatFloat(mask_, value);
+        return;
+    }
+    detail::AppendPlain(out, layout_, value, FormatSettings());
+}
+
+char* FloatMask::WriteBefore(char* end, double value) const {
+    if (!plain_ || !(std::fabs(value) < kGeneralFrom)) {
+        return nullptr;
+    }
+    return detail::WritePlainLeft(layout_, value, FormatSettings(), end);
+}
+
 std::string FloatMask::Format(double value) const {
     return Format(value, FormatSettings());
 }

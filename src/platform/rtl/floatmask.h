@@ -17,6 +17,14 @@ public:
 
     std::string Format(double value) const;
     std::string Format(double value, const TFormatSettings& fs) const;
+    // Format(value) written at the end of `out`.
+    void AppendTo(std::string& out, double value) const;
+    // Room WriteBefore may need before its end.
+    static constexpr std::size_t kRoom = detail::kPlainRoom;
+    // Format(value) written leftwards ending just before `end` (room: kRoom bytes), for a plain
+    // mask and the usual amounts; returns the start, or nullptr when Format must be used. What
+    // it writes holds one byte per character (digits, separators, sign).
+    char* WriteBefore(char* end, double value) const;
 
     const std::string& Mask() const { return mask_; }
 

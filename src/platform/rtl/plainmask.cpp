@@ -55,58 +55,73 @@ std::string WritePlain(const SectionLayout& layout, const SectionDigits& digits,
     return text;
 }
 
-// The number of decimal digits of n (1 for 0).
-int DigitCount(std::uint64_t n) {
-    int count = 1;
-    for (; n >= 10; n /= 10) {
-        ++count;
+// Writes the integer digits of `whole` (none for 0), then zeros up to `atLeast` digits, leftwards
+// ending just before `out`, with `separator` between groups of three when `grouping`; returns the
+// new start. Three digits at a time while whole groups remain.
+char* PutIntegerLeft(char* out, std::uint64_t whole, std::size_t atLeast, bool grouping,
+                     char separator) {
+    std::size_t written = 0;
+    if (grouping) {
+        for (; whole >= 1000; whole /= 1000, written += 3) {
+            if (written != 0) {
+                *--out = separator;
+            }
+            const auto group = static_cast<unsigned>(whole % 1000);
+            out = PutDigitsLeft(out, group % 100, 2);
+            *--out = static_cast<char>('0' + group / 100);
+        }
+        if (whole != 0 && written != 0) {
+            *--out = separator;
+        }
     }
-    return count;
+    for (; whole >= 100; whole /= 100, written += 2) {
+        out = PutDigitsLeft(out, whole % 100, 2);
+    }
+    if (whole >= 10) {
+        out = PutDigitsLeft(out, whole, 2);
+        written += 2;
+    } else if (whole != 0) {
+        *--out = static_cast<char>('0' + whole);
+        ++written;
+    }
+    for (; written < atLeast; ++written) {
+        if (grouping && written != 0 && written % 3 == 0) {
+            *--out = separator;
+        }
+        *--out = '0';
+    }
+    return out;
 }
 
-// WritePlain from the value rounded to a whole number of the last decimal place, written from the
-// right into a small buffer; false when the digits would not fit it.
-bool WritePlainScaled(const SectionLayout& layout, std::uint64_t scaled, bool sign,
-                      const TFormatSettings& fs, std::string& text) {
-    char buffer[96];
+// WritePlain from the value rounded to a whole number of the last decimal place, written leftwards
+// ending just before `end` (room: kPlainRoom bytes); the start, or nullptr when the mask asks for
+// more integer places than that room holds.
+char* WritePlainScaledLeft(const SectionLayout& layout, std::uint64_t scaled, bool sign,
+                           const TFormatSettings& fs, char* end) {
     const std::size_t mandatoryInteger = MandatoryInteger(layout);
     if (mandatoryInteger > 48) {
-        return false;
+        return nullptr;
     }
-    char* out = buffer + sizeof buffer;
+    char* out = end;
     // The decimals, less the optional zeros at their end.
     const int decimals = layout.decimalPlaces;
-    std::uint64_t whole = scaled / PowerOf10(decimals);
-    std::uint64_t fraction = scaled % PowerOf10(decimals);
+    const std::uint64_t unit = PowerOf10(decimals);
+    const std::uint64_t whole = scaled / unit;
+    std::uint64_t fraction = scaled - whole * unit;
     int kept = decimals;
     while (kept > layout.mandatoryDecimals && fraction % 10 == 0) {
         fraction /= 10;
         --kept;
     }
-    out = PutDigitsLeft(out, fraction, kept);
     if (kept > 0) {
+        out = PutDigitsLeft(out, fraction, kept);
         *--out = fs.DecimalSeparator;
     }
-    // The integer digits from the right, zeros up to the mandatory places, grouped by three.
-    const auto count = static_cast<std::size_t>(
-        std::max(whole == 0 ? 0 : DigitCount(whole), static_cast<int>(mandatoryInteger)));
-    if (!layout.grouping) {
-        out = PutDigitsLeft(out, whole, static_cast<int>(count));
-    } else {
-        std::size_t left = count;
-        while (left > 3) {
-            out = PutDigitsLeft(out, whole % 1000, 3);
-            whole /= 1000;
-            left -= 3;
-            *--out = fs.ThousandSeparator;
-        }
-        out = PutDigitsLeft(out, whole, static_cast<int>(left));
-    }
+    out = PutIntegerLeft(out, whole, mandatoryInteger, layout.grouping, fs.ThousandSeparator);
     if (sign) {
         *--out = '-';
     }
-    text.assign(out, static_cast<std::size_t>(buffer + sizeof buffer - out));
-    return true;
+    return out;
 }
 
 } // namespace
@@ -155,16 +170,31 @@ bool ScanPlainMask(std::string_view mask, SectionLayout& layout) {
     return layout.integerPlaces > 0;
 }
 
-std::string FormatPlain(const SectionLayout& layout, double value, const TFormatSettings& fs) {
+char* WritePlainLeft(const SectionLayout& layout, double value, const TFormatSettings& fs,
+                     char* end) {
     if (std::uint64_t scaled = 0; RoundToScaled(value, layout.decimalPlaces, scaled)) {
-        if (std::string text;
-            WritePlainScaled(layout, scaled, value < 0 && scaled != 0, fs, text)) {
-            return text;
-        }
+        return WritePlainScaledLeft(layout, scaled, value < 0 && scaled != 0, fs, end);
     }
-    DigitBuffer buffer;
-    const SectionDigits digits = DigitsFor(value, layout, buffer);
-    return WritePlain(layout, digits, value < 0 && !digits.zero, fs);
+    return nullptr;
+}
+
+void AppendPlain(std::string& out, const SectionLayout& layout, double value,
+                 const TFormatSettings& fs) {
+    char buffer[kPlainRoom];
+    char* const end = buffer + sizeof buffer;
+    if (const char* start = WritePlainLeft(layout, value, fs, end)) {
+        out.append(start, static_cast<std::size_t>(end - start));
+        return;
+    }
+    DigitBuffer digitBuffer;
+    const SectionDigits digits = DigitsFor(value, layout, digitBuffer);
+    out += WritePlain(layout, digits, value < 0 && !digits.zero, fs);
+}
+
+std::string FormatPlain(const SectionLayout& layout, double value, const TFormatSettings& fs) {
+    std::string text;
+    AppendPlain(text, layout, value, fs);
+    return text;
 }
 
 } // namespace rtl::detail

@@ -45,5 +45,17 @@ bool ScanPlainMask(std::string_view mask, SectionLayout& layout);
 // value rounded to whole units of the last decimal place when that fits 64 bits, else from its
 // exact decimal digits. A value that rounds to zero prints as zero, without the sign.
 std::string FormatPlain(const SectionLayout& layout, double value, const TFormatSettings& fs);
+// Room WritePlainLeft may need before its end.
+inline constexpr std::size_t kPlainRoom = 96;
+
+// The same, written leftwards ending just before `end` (room: kPlainRoom bytes), for values that
+// round to a whole number of the last decimal place within 64 bits (the usual amounts); returns
+// the start, or nullptr when the value or the mask needs the general route (FormatPlain).
+char* WritePlainLeft(const SectionLayout& layout, double value, const TFormatSettings& fs,
+                     char* end);
+
+// The same, written at the end of `out`.
+void AppendPlain(std::string& out, const SectionLayout& layout, double value,
+                 const TFormatSettings& fs);
 
 } // namespace rtl::detail

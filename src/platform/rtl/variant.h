@@ -35,6 +35,8 @@ public:
     // to text with the short date format (and the time when it has one), a float to text as
     // FloatToStr does. Each raises EVariantError when the value cannot be converted.
     std::string AsString() const;
+    // The text a Text value holds, in place; nullptr for any other type.
+    const std::string* Text() const { return std::get_if<std::string>(&data_); }
     double AsFloat() const;
     std::int64_t AsInteger() const; // a float rounds to the nearest, ties to even
     bool AsBoolean() const;

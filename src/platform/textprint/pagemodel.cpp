@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace textprint {
@@ -47,6 +49,57 @@ int CharWidth120(unsigned attrs, int defaultCpi) {
     return doubled ? 2 * width : width;
 }
 
+namespace {
+
+// Texts go into blocks of this size; a longer text gets a block of its own size.
+constexpr std::size_t kTextBlock = 8 * 1024;
+
+} // namespace
+
+TextStore::TextStore(TextStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)), next_(std::exchange(other.next_, nullptr)),
+      left_(std::exchange(other.left_, 0)) {}
+
+TextStore& TextStore::operator=(TextStore&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    next_ = std::exchange(other.next_, nullptr);
+    left_ = std::exchange(other.left_, 0);
+    return *this;
+}
+
+std::string_view TextStore::Keep(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    if (text.size() > left_) {
+        const std::size_t size = std::max(kTextBlock, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+    char* const kept = next_;
+    std::memcpy(kept, text.data(), text.size());
+    next_ += text.size();
+    left_ -= text.size();
+    return {kept, text.size()};
+}
+
+Page::Page(const Page& other)
+    : lines(other.lines), columns(other.columns), lpi(other.lpi), cpi(other.cpi) {
+    entries.reserve(other.entries.size());
+    for (const Entry& e : other.entries) {
+        Add(e.line, e.col, e.text, e.attrs);
+    }
+}
+
+Page& Page::operator=(const Page& other) {
+    if (this != &other) {
+        Page copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 int Page::lastLine() const {
     int last = lines;
     for (const Entry& e : entries) {
@@ -57,105 +110,55 @@ int Page::lastLine() const {
 
 namespace {
 
-// The widest span of lines sorted by counting; the kit's pages stay well within it.
-constexpr long long kCountedLines = 4096;
-
-// The order of the entries by line, then column, then arrival: a counting pass by line (stable),
-// then each line's few entries put in column order by insertion (stable as well).
-std::vector<std::uint32_t> countedOrder(const std::vector<Entry>& entries, int firstLine,
-                                        int lastLine) {
-    const auto slot = [firstLine](const Entry& e) {
-        return static_cast<std::size_t>(e.line - firstLine);
-    };
-    std::vector<std::uint32_t> next(static_cast<std::size_t>(lastLine - firstLine) + 2, 0);
-    for (const Entry& e : entries) {
-        ++next[slot(e) + 1];
-    }
-    for (std::size_t i = 1; i < next.size(); ++i) {
-        next[i] += next[i - 1];
-    }
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        order[next[slot(entries[i])]++] = i;
-    }
-    for (std::size_t begin = 0; begin < order.size();) {
-        const int line = entries[order[begin]].line;
-        std::size_t end = begin + 1;
-        while (end < order.size() && entries[order[end]].line == line) {
-            ++end;
-        }
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            const std::uint32_t moving = order[i];
-            std::size_t j = i;
-            for (; j > begin && entries[order[j - 1]].col > entries[moving].col; --j) {
-                order[j] = order[j - 1];
-            }
-            order[j] = moving;
-        }
-        begin = end;
-    }
-    return order;
+bool before(const Entry& a, const Entry& b) {
+    return a.line != b.line ? a.line < b.line : a.col < b.col;
 }
 
-// The same order for any lines, by sorting small keys (place, then arrival).
-std::vector<std::uint32_t> keyedOrder(const std::vector<Entry>& entries) {
-    struct Key {
-        std::uint64_t place; // line, then column, both kept in order as unsigned numbers
-        std::uint32_t arrival;
-        bool operator<(const Key& other) const {
-            return place != other.place ? place < other.place : arrival < other.arrival;
+// Where each run of entries already in order begins, and the end: a form's page comes as a few
+// such runs (the header, the item lines, the footer, blocks placed between them).
+std::vector<std::size_t> runBounds(const std::vector<Entry>& entries) {
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (before(entries[i], entries[i - 1])) {
+            bounds.push_back(i);
         }
-    };
-    const auto ordered = [](int n) { return static_cast<std::uint32_t>(n) ^ 0x80000000U; };
-    std::vector<Key> keys;
-    keys.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        keys.push_back(
-            {(std::uint64_t{ordered(entries[i].line)} << 32) | ordered(entries[i].col), i});
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<std::uint32_t> order;
-    order.reserve(keys.size());
-    for (const Key& key : keys) {
-        order.push_back(key.arrival);
-    }
-    return order;
+    bounds.push_back(entries.size());
+    return bounds;
 }
 
 } // namespace
 
+// Merges neighbouring runs, two by two, until one is left. A merge takes from the earlier run
+// first at equal places, so entries at one place keep the order they came in.
 void SortEntries(Page& page) {
-    auto& entries = page.entries;
-    const auto before = [](const Entry& a, const Entry& b) {
-        return a.line != b.line ? a.line < b.line : a.col < b.col;
-    };
+    std::vector<Entry>& entries = page.entries;
     if (std::is_sorted(entries.begin(), entries.end(), before)) {
         return;
     }
-    // The order is worked out on indexes; then each entry, which holds its text, moves once.
-    const auto [lowest, highest] =
-        std::minmax_element(entries.begin(), entries.end(),
-                            [](const Entry& a, const Entry& b) { return a.line < b.line; });
-    std::vector<std::uint32_t> from =
-        static_cast<long long>(highest->line) - lowest->line < kCountedLines
-            ? countedOrder(entries, lowest->line, highest->line)
-            : keyedOrder(entries);
-    // The entries take their places in the vector itself, one cycle of the permutation at a time:
-    // place i receives entry from[i]; a place done is marked by from[i] == i.
-    for (std::uint32_t start = 0; start < from.size(); ++start) {
-        if (from[start] == start) {
-            continue;
+    std::vector<std::size_t> bounds = runBounds(entries);
+    if (bounds.size() <= 2) {
+        return;
+    }
+    std::vector<Entry> merged(entries.size());
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> next{0};
+        std::size_t k = 0;
+        for (; k + 2 < bounds.size(); k += 2) {
+            std::merge(entries.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
+                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]),
+                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]),
+                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 2]),
+                       merged.begin() + static_cast<std::ptrdiff_t>(bounds[k]), before);
+            next.push_back(bounds[k + 2]);
         }
-        Entry held = std::move(entries[start]);
-        std::uint32_t place = start;
-        while (from[place] != start) {
-            const std::uint32_t next = from[place];
-            entries[place] = std::move(entries[next]);
-            from[place] = place;
-            place = next;
+        if (k + 1 < bounds.size()) { // a last run without a partner moves as it is
+            std::copy(entries.begin() + static_cast<std::ptrdiff_t>(bounds[k]), entries.end(),
+                      merged.begin() + static_cast<std::ptrdiff_t>(bounds[k]));
+            next.push_back(entries.size());
         }
-        entries[place] = std::move(held);
-        from[place] = place;
+        entries.swap(merged);
+        bounds = std::move(next);
     }
 }
 

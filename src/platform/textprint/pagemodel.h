@@ -3,7 +3,9 @@
 // default pitch and line spacing) and the texts placed on it, each with its font attributes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace textprint {
@@ -41,15 +43,38 @@ int PitchOf(unsigned attrs, int defaultCpi);
 // doubles it, except at 5 cpi, which already is expanded 10 cpi.
 int CharWidth120(unsigned attrs, int defaultCpi);
 
-// One text placed on a page. Lines and columns count from 1; text is UTF-8.
+// One text placed on a page. Lines and columns count from 1; text is UTF-8, held by the page the
+// entry belongs to (see Page::Add).
 struct Entry {
     int line = 1;
     int col = 1;
-    std::string text;
+    std::string_view text;
     unsigned attrs = 0;
 };
 
+// Where a page keeps the bytes of its texts: blocks that never move once taken, so a text kept
+// here stays where it is while the page grows, and when the page itself is moved.
+class TextStore {
+public:
+    TextStore() = default;
+    TextStore(TextStore&& other) noexcept;
+    TextStore& operator=(TextStore&& other) noexcept;
+    TextStore(const TextStore&) = delete;
+    TextStore& operator=(const TextStore&) = delete;
+    ~TextStore() = default;
+
+    // A copy of the text, held until the store is dropped.
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 // One page: its grid geometry and its entries (sorted by line, then column, once finished).
+// Entries come in through Add, which keeps their texts in the page; a copy of a page holds
+// copies of the texts.
 struct Page {
     int lines = 72;
     int columns = 170;
@@ -57,8 +82,23 @@ struct Page {
     int cpi = 20;
     std::vector<Entry> entries;
 
+    Page() = default;
+    Page(const Page& other);
+    Page& operator=(const Page& other);
+    Page(Page&&) noexcept = default;
+    Page& operator=(Page&&) noexcept = default;
+    ~Page() = default;
+
+    // Places a text on the page as it stands (no checks: the print component checks positions).
+    void Add(int line, int col, std::string_view text, unsigned attrs = 0) {
+        entries.push_back(Entry{line, col, texts_.Keep(text), attrs});
+    }
+
     // Highest line the page reaches: its length, or a later line holding an entry.
     int lastLine() const;
+
+private:
+    TextStore texts_;
 };
 
 struct Document {

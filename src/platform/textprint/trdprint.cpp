@@ -65,19 +65,7 @@ bool TRDprint::Abrir() {
     return true;
 }
 
-void TRDprint::Imp(int linha, int coluna, const std::string& texto) {
-    ImpF(linha, coluna, std::string(texto), 0);
-}
-
-void TRDprint::Imp(int linha, int coluna, std::string&& texto) {
-    ImpF(linha, coluna, std::move(texto), 0);
-}
-
-void TRDprint::ImpF(int linha, int coluna, const std::string& texto, unsigned atributos) {
-    ImpF(linha, coluna, std::string(texto), atributos);
-}
-
-void TRDprint::ImpF(int linha, int coluna, std::string&& texto, unsigned atributos) {
+void TRDprint::ImpF(int linha, int coluna, std::string_view texto, unsigned atributos) {
     if (texto.empty()) {
         return;
     }
@@ -92,7 +80,7 @@ void TRDprint::ImpF(int linha, int coluna, std::string&& texto, unsigned atribut
                    std::to_string(coluna) + ".");
         return;
     }
-    page.entries.emplace_back(linha, coluna, std::move(texto), atributos & Atributo::Todos);
+    page.Add(linha, coluna, texto, atributos & Atributo::Todos);
 }
 
 void TRDprint::NovaPagina() {
@@ -106,9 +94,8 @@ void TRDprint::NovaPagina() {
     }
 }
 
-void TRDprint::refuse(int linha, int coluna, const std::string& texto,
-                      const std::string& mensagem) {
-    const TRDprintErro erro{PaginaAtual(), linha, coluna, texto, mensagem};
+void TRDprint::refuse(int linha, int coluna, std::string_view texto, const std::string& mensagem) {
+    const TRDprintErro erro{PaginaAtual(), linha, coluna, std::string(texto), mensagem};
     erros_.push_back(erro);
     if (AoErro) {
         AoErro(erro);

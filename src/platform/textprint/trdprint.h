@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace textprint {
@@ -63,13 +64,10 @@ public:
     // Starts a new document at page 1 (a document still open is dropped). Returns true.
     bool Abrir();
     // Places text at (linha, coluna) of the current page with the default pitch and style;
-    // an empty text places nothing.
-    void Imp(int linha, int coluna, const std::string& texto);
+    // an empty text places nothing. The page keeps its own copy of the text.
+    void Imp(int linha, int coluna, std::string_view texto) { ImpF(linha, coluna, texto, 0); }
     // As Imp, with the font-attribute set of Atributo.
-    void ImpF(int linha, int coluna, const std::string& texto, unsigned atributos);
-    // The same, taking over a text the caller no longer needs.
-    void Imp(int linha, int coluna, std::string&& texto);
-    void ImpF(int linha, int coluna, std::string&& texto, unsigned atributos);
+    void ImpF(int linha, int coluna, std::string_view texto, unsigned atributos);
     // Ends the current page; later positions refer to the next page.
     void NovaPagina();
     // Ends the document and prints it or shows the preview, then writes the requested PDF and
@@ -90,7 +88,7 @@ public:
 
 private:
     Page newPage() const;
-    void refuse(int linha, int coluna, const std::string& texto, const std::string& mensagem);
+    void refuse(int linha, int coluna, std::string_view texto, const std::string& mensagem);
     PrintTarget target() const;
     void printOrPreview(const Document& doc);
 
