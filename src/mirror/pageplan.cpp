@@ -6,6 +6,7 @@
 #include "rtl/format.h"
 #include "textprint/trdprint.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -142,11 +143,49 @@ std::optional<std::string_view> NumeroAjustado(Montagem& m, const Campo& campo,
     return std::string_view(inicio, static_cast<std::size_t>(fim - inicio));
 }
 
-// The text of an entry with a source, put together in `m`; valid until `m` is used again.
+// A text value, with neither fixed text nor suffix, as it stands, cut to its first characters
+// or with blanks before it: in place where nothing is added (the value's own bytes), else in the
+// buffer; nothing for other fits or when the buffer is too small.
+std::optional<std::string_view> TextoAjustado(Montagem& m, const Campo& campo,
+                                              const rtl::Variant* valor) {
+    const std::string* texto = valor != nullptr ? valor->Text() : nullptr;
+    if (texto == nullptr || *campo.texto != '\0' || *campo.sufixo != '\0')
+        return std::nullopt;
+    const std::string_view v = *texto;
+    switch (campo.ajuste) {
+    case Ajuste::Nenhum:
+        return v;
+    case Ajuste::Primeiros:
+        if (!Ascii(v))
+            return std::nullopt; // characters, not bytes, are counted: the general route
+        return v.substr(0, static_cast<std::size_t>(std::max(campo.largura, 0)));
+    case Ajuste::Completar: {
+        const int brancos = campo.largura - Comprimento(v);
+        if (brancos <= 0)
+            return v;
+        const std::size_t tamanho = static_cast<std::size_t>(brancos) + v.size();
+        if (tamanho > m.numero.size())
+            return std::nullopt;
+        char* const inicio = m.numero.data();
+        std::memset(inicio, ' ', static_cast<std::size_t>(brancos));
+        std::memcpy(inicio + brancos, v.data(), v.size());
+        return std::string_view(inicio, tamanho);
+    }
+    case Ajuste::Direita:
+    case Ajuste::Esquerda:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The text of an entry with a source, put together in `m` (or the value's own bytes); valid until
+// `m` is used again or the value changes.
 std::string_view Escrever(Montagem& m, const Campo& campo, const rtl::Variant* valor,
                           const rtl::FloatMask* mascara) {
     if (const auto numero = NumeroAjustado(m, campo, valor, mascara))
         return *numero;
+    if (const auto texto = TextoAjustado(m, campo, valor))
+        return *texto;
     EscreverTexto(m.texto, campo, valor, mascara);
     return m.texto;
 }

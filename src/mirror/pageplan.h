@@ -88,8 +88,9 @@ std::string TextoDoCampo(const Campo& campo, const Origem& origem);
 void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, int linhaBase = 0,
                    bool comIpi = false);
 
-// Where the text of an entry is put together: a number under a plain pattern, fitted, straight
-// into a small buffer; anything else in a string that keeps its capacity from entry to entry.
+// Where the text of an entry is put together: a number under a plain pattern or a text padded
+// with blanks, straight into a small buffer; anything else in a string that keeps its capacity
+// from entry to entry.
 struct Montagem {
     std::array<char, rtl::FloatMask::kRoom + 64> numero;
     std::string texto;

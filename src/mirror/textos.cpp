@@ -66,29 +66,28 @@ std::string_view Trim(std::string_view texto) {
     return texto.substr(first, texto.find_last_not_of(' ') - first + 1);
 }
 
-bool Ascii(std::string_view texto) {
-    return std::all_of(texto.begin(), texto.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
-int Comprimento(std::string_view texto) {
-    // Most texts are plain ASCII, a byte per character: that is checked a word at a time, and
-    // only a text with other bytes is counted by decoding.
+bool Ascii(std::string_view texto) {
+    // A word at a time: no byte with its high bit set.
     constexpr std::uint64_t kAltos = 0x8080808080808080ULL;
     std::size_t i = 0;
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t palavra = 0;
         std::memcpy(&palavra, texto.data() + i, 8);
         if ((palavra & kAltos) != 0)
-            return static_cast<int>(textprint::CharCount(texto));
+            return false;
     }
     for (; i < texto.size(); ++i) {
         if (static_cast<unsigned char>(texto[i]) >= 0x80)
-            return static_cast<int>(textprint::CharCount(texto));
+            return false;
     }
-    return static_cast<int>(texto.size());
+    return true;
+}
+
+int Comprimento(std::string_view texto) {
+    // Most texts are plain ASCII, a byte per character; only the others are counted by decoding.
+    return static_cast<int>(Ascii(texto) ? texto.size() : textprint::CharCount(texto));
 }
 
 std::string Copiar(std::string_view texto, int inicio, int quantidade) {

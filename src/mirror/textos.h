@@ -28,6 +28,8 @@ void CompletarEsquerdaEm(std::string& texto, int largura, std::size_t desde = 0)
 void AlinharDireitaEm(std::string& texto, int largura, std::size_t desde = 0);
 void AlinharEsquerdaEm(std::string& texto, int largura, std::size_t desde = 0);
 void PrimeirosEm(std::string& texto, int quantidade, std::size_t desde = 0);
+// Whether every byte of the text is ASCII (below 0x80): one byte per character.
+bool Ascii(std::string_view texto);
 // Number of characters of a UTF-8 text.
 int Comprimento(std::string_view texto);
 // The text without leading and trailing blanks (code 32 only).

@@ -86,4 +86,53 @@ TEST(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
     EXPECT_THROW(bloco.Imprimir(rd, 1, false), db::EDatabaseError);
 }
 
+// What a block prints on its lines (the texts it writes in place or in its small buffer) is what
+// the entry's text is when put together the long way, for texts and numbers of every kind: plain,
+// accented, malformed, blank-padded, empty, null, longer than the buffer.
+TEST(PagePlan, PrintedTextsAreTheEntriesTexts) {
+    constexpr Campo kTodos[] = {
+        {0, 1, "T"},
+        {0, 2, "T", "", "", 6, Ajuste::Primeiros},
+        {0, 3, "T", "", "", 10, Ajuste::Completar},
+        {0, 4, "T", "", "", 200, Ajuste::Completar},
+        {0, 5, "T", "", "", 10, Ajuste::Direita},
+        {0, 6, "T", "", "", 10, Ajuste::Esquerda},
+        {0, 7, "T", "<", "", 10, Ajuste::Completar},
+        {0, 8, "N", "", "###,##0.00"},
+        {0, 9, "N", "", "###,##0.00", 12, Ajuste::Completar},
+        {0, 10, "N", "", "#,##0.000", 12, Ajuste::Direita},
+        {0, 11, "N", "", "000000", 3, Ajuste::Primeiros},
+        {0, 12, "N", "", "#.##", 200, Ajuste::Completar},
+        {0, 13, "N", "", "0.00", 8, Ajuste::Completar, 0, Quando::Sempre, Formato::Texto, "%"},
+        {0, 14, "N", "", "#,##0.00;(#,##0.00)", 14, Ajuste::Completar},
+        {0, 15, "N"},
+    };
+    mirrortest::MirrorFixture fixture;
+    db::TQuery query(fixture.Name());
+    query.SQL().SetText(
+        "SELECT 'PICANHA BOVINA KG' T, 1234567.891 N FROM DUAL UNION ALL "
+        "SELECT '  AÇÚCAR  ', -0.004 FROM DUAL UNION ALL "
+        "SELECT 'ÇÃO' || CAST(X'FF' AS VARCHAR2(1)) || 'X', -98765.4321 FROM DUAL UNION ALL "
+        "SELECT '', 0 FROM DUAL UNION ALL "
+        "SELECT NULL, NULL FROM DUAL UNION ALL "
+        "SELECT 'CARNE MOÍDA DE PRIMEIRA', 1e17 FROM DUAL");
+    query.Open();
+    textprint::TRDprint rd;
+    rd.PortaComunicacao = "/dev/null";
+    rd.Abrir();
+    BlocoDaConsulta bloco(kTodos, query);
+    std::vector<Placed> expected;
+    int line = 1;
+    for (query.First(); !query.Eof(); query.Next(), ++line) {
+        bloco.Imprimir(rd, line);
+        for (const Campo& campo : kTodos) {
+            const std::string texto = TextoDoCampo(campo, {&query, nullptr});
+            if (!texto.empty())
+                expected.push_back({line, campo.coluna, texto, 0});
+        }
+    }
+    rd.Fechar();
+    EXPECT_EQ(Entries(rd), expected);
+}
+
 } // namespace

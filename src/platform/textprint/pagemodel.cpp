@@ -67,21 +67,11 @@ TextStore& TextStore::operator=(TextStore&& other) noexcept {
     return *this;
 }
 
-std::string_view TextStore::Keep(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    if (text.size() > left_) {
-        const std::size_t size = std::max(kTextBlock, text.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        next_ = blocks_.back().get();
-        left_ = size;
-    }
-    char* const kept = next_;
-    std::memcpy(kept, text.data(), text.size());
-    next_ += text.size();
-    left_ -= text.size();
-    return {kept, text.size()};
+void TextStore::startBlock(std::size_t size) {
+    const std::size_t blockSize = std::max(kTextBlock, size);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+    next_ = blocks_.back().get();
+    left_ = blockSize;
 }
 
 Page::Page(const Page& other)

@@ -3,6 +3,7 @@
 // default pitch and line spacing) and the texts placed on it, each with its font attributes.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,9 +65,24 @@ public:
     ~TextStore() = default;
 
     // A copy of the text, held until the store is dropped.
-    std::string_view Keep(std::string_view text);
+    std::string_view Keep(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        if (text.size() > left_) {
+            startBlock(text.size());
+        }
+        char* const kept = next_;
+        std::memcpy(kept, text.data(), text.size());
+        next_ += text.size();
+        left_ -= text.size();
+        return {kept, text.size()};
+    }
 
 private:
+    // Takes a new block with room for at least `size` bytes.
+    void startBlock(std::size_t size);
+
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
