@@ -92,6 +92,18 @@ std::vector<Case> cases() {
         {"OverlappingTextMovesTheHeadBack",
          {{MakePage(1, 80, 6, 10, {{1, 1, "ABCD", 0}, {1, 2, "x", 0}})}},
          kInit + "<ESC>2<ESC>C<0x01>ABCD<ESC>$<0x06><0x00>x<CR><LF><FF>"},
+        {"AbsoluteMoveBackOntoTheGridThenBlanks",
+         {{MakePage(1, 80, 6, 10, {{1, 1, "ABCD", 0}, {1, 2, "x", 0}, {1, 5, "y", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01>ABCD<ESC>$<0x06><0x00>x  y<CR><LF><FF>"},
+        {"AbsoluteMoveOnAnOddGridLeavesTheHeadBetweenColumns",
+         // 17 cpi columns are 7/120 inch: column 2 is reached at 8/120, so d at column 5 needs
+         // another absolute move; e, one column after d, a blank.
+         {{MakePage(1, 137, 6, 17,
+                    {{1, 1, "AB", 0}, {1, 2, "c", 0}, {1, 5, "d", 0}, {1, 7, "e", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x01><SI>AB<ESC>$<0x04><0x00>c<ESC>$<0x0E><0x00>d e<CR><LF><FF>"},
+        {"LineEndPutsTheHeadBackOnTheGridBeforeTheModeSwitch",
+         {{MakePage(2, 170, 6, 20, {{1, 1, "A", A::Cpp12}, {2, 3, "B", 0}})}},
+         kInit + "<ESC>2<ESC>C<0x02><ESC>MA<CR><LF><SI>  B<CR><LF><FF>"},
         {"EmptyDocumentIsOnlyTheInitialisation", {}, kInit},
     };
 }

@@ -1,11 +1,16 @@
 #include "textprint/escp.h"
 
 #include "textprint/codepage.h"
+#include "textprint/wordcopy.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace textprint {
 
@@ -73,12 +78,15 @@ public:
     Bytes& operator=(const Bytes&) = delete;
 
     char* room(std::size_t n) {
-        if (used_ + n > out_.size()) {
-            out_.resize(std::max(2 * out_.size(), used_ + n));
+        if (used_ + n > out_.size()) [[unlikely]] {
+            grow(n);
         }
         return out_.data() + used_;
     }
     void done(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+    // The end of the room: a writer keeping its cursor in a local checks against it, and asks
+    // for more (done, then room) only when an entry does not fit.
+    char* limit() { return out_.data() + out_.size(); }
 
     void put(char c) { done(put(room(1), c)); }
     void put(std::string_view codes) { done(put(room(codes.size()), codes)); }
@@ -93,39 +101,53 @@ public:
     }
 
 private:
+    // Kept out of line: the estimate makes growing rare, and room() stays small enough to inline.
+    [[gnu::noinline]] void grow(std::size_t n) {
+        out_.resize(std::max(2 * out_.size(), used_ + n));
+    }
+
     std::string& out_;
     std::size_t used_;
 };
 
-// Eight bytes at a time: whether all of them are printable ASCII (0x20 to 0x7E), which code
-// page 850 prints as they are.
-bool allPrintable(std::uint64_t word) {
+// Eight bytes at a time: the high bit of each byte that is not printable ASCII (0x20 to 0x7E,
+// which code page 850 prints as it is). A byte is flagged when its high bit is set already (0x80
+// and up), is set by adding 1 (0x7F), or is cleared by taking 0x20 from the byte with its high
+// bit forced on (below 0x20). With the high bits forced on no byte borrows from its neighbour; a
+// carry out of a byte only comes from 0xFF, flagged anyway.
+std::uint64_t flagged(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const std::uint64_t del = word ^ (kOnes * 0x7F);
-    const bool below = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
-    const bool hasDel = ((del - kOnes) & ~del & kHigh) != 0;
-    return !below && !hasDel && (word & kHigh) == 0;
+    const std::uint64_t belowBlank = ~((word | kHigh) - kOnes * 0x20);
+    return (word | (word + kOnes) | belowBlank) & kHigh;
 }
 
-// Whether a text of at least eight bytes is all printable ASCII: whole words, the last of them
-// overlapping the one before when the length is not a multiple of eight.
-bool allPrintable(std::string_view text) {
-    std::uint64_t word = 0;
-    for (std::size_t pos = 0; pos + 8 <= text.size(); pos += 8) {
-        std::memcpy(&word, text.data() + pos, 8);
-        if (!allPrintable(word)) {
-            return false;
-        }
-    }
-    std::memcpy(&word, text.data() + text.size() - 8, 8);
-    return allPrintable(word);
+bool allPrintable(std::uint64_t word) {
+    return flagged(word) == 0;
 }
+
+// Sixteen bytes at once, as two words: signed, a printable byte is above 0x1F and below 0x7F.
+bool allPrintable(std::uint64_t first, std::uint64_t last) {
+#ifdef __SSE2__
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+    return _mm_movemask_epi8(printable) == 0xFFFF;
+#else
+    return (flagged(first) | flagged(last)) == 0;
+#endif
+}
+
+// The bytes code page 850 prints as they are: printable ASCII.
+struct Printable {
+    static bool Word(std::uint64_t word) { return allPrintable(word); }
+    static bool Words(std::uint64_t first, std::uint64_t last) { return allPrintable(first, last); }
+};
 
 // The code page 850 bytes of a UTF-8 text at `at` (room: one byte per byte of the text).
 char* putCp850(char* at, std::string_view utf8) {
-    if (utf8.size() >= 8 && allPrintable(utf8)) {
-        std::memcpy(at, utf8.data(), utf8.size());
+    if (detail::CopyChecked<Printable>(at, utf8)) {
         return at + utf8.size();
     }
     std::size_t pos = 0;
@@ -143,6 +165,57 @@ char* putCp850(char* at, std::string_view utf8) {
     return at;
 }
 
+// Where the print head is: on the page's grid, at a column, or off it, at a position in 1/120
+// inch from the left margin. The blanks to a text's column are then a subtraction; the division
+// is left to the rare moves off the grid (absolute moves, texts in other pitches).
+struct Head {
+    explicit Head(int gridColumn) : grid(gridColumn) {}
+
+    int position() const { return onGrid ? column * grid : pos; }
+    void toMargin() { toColumn(0); }
+    void toColumn(int gridColumn) {
+        column = gridColumn;
+        onGrid = true;
+    }
+    void to(int position) {
+        pos = position;
+        onGrid = position % grid == 0;
+        column = position / grid;
+    }
+    // After count characters of the given width.
+    void advance(int count, int width) {
+        if (onGrid && width == grid) {
+            column += count;
+        } else {
+            to(position() + count * width);
+        }
+    }
+
+    int grid;
+    int column = 0; // when onGrid
+    int pos = 0;    // when not
+    bool onGrid = true;
+};
+
+// How texts of one attribute set print: the printer mode, the width of a character in 1/120
+// inch, and whether that is the page's default style (the only one whose gaps are blanks).
+struct Style {
+    Style(unsigned attrs, int defaultCpi, const Mode& plain)
+        : mode(modeFor(attrs, defaultCpi)), width(CharWidth120(attrs, defaultCpi)),
+          plain(mode == plain) {}
+
+    Mode mode;
+    int width;
+    bool plain;
+};
+
+// The longest mode switch: ESC P, SI, ESC W n, ESC E, ESC 4, ESC - n.
+constexpr std::size_t kMostModeCodes = 13;
+// Room an entry asks for besides its line ends, blanks and text: an absolute move (ESC $ nL nH)
+// and the overrun of the sixteen-byte stores that write blanks.
+constexpr std::size_t kBlankStore = 16;
+constexpr std::size_t kEntryOverhead = 4 + kBlankStore;
+
 class Encoder {
 public:
     explicit Encoder(Bytes& out) : out_(out) {
@@ -150,39 +223,69 @@ public:
         esc("t\x01");
     }
 
+    // Each entry asks for room once, for the worst case of its line ends, move and text, and is
+    // written through a cursor kept in a local together with the head position (stores through a
+    // char pointer could otherwise touch any member, forcing reloads).
     void page(const Page& p) {
         setGeometry(p);
         const Mode plain = modeFor(0, p.cpi);
-        const int column = CharWidth120(0, p.cpi);
-        // Texts mostly keep the attributes of the one before: the mode is worked out and switched
-        // to when they change (and for the page's first text, the printer keeping the mode the
-        // page before left).
-        bool switched = false;
-        unsigned attrs = 0;
-        bool wantedPlain = true;
-        int width = column;
+        // Every page starts with the head at the margin: the page before ended its last line.
+        Head head(std::max(CharWidth120(0, p.cpi), 1));
+        // Texts mostly keep the attributes of the one before: the style is worked out and the
+        // mode switched to when they change. The page's first text always counts as a change
+        // (the printer keeps the mode the page before left).
+        unsigned attrs = p.entries.empty() ? 0 : ~p.entries.front().attrs;
+        Style style(0, p.cpi, plain);
         int line = 1;
+        char* at = out_.room(0);
+        char* limit = out_.limit();
         for (const Entry& e : p.entries) {
+            const std::string_view text = e.text;
+            int lineEnds = 0;
             if (line < e.line) {
-                endLines(e.line - line);
+                lineEnds = e.line - line;
                 line = e.line;
+                head.toMargin();
             }
-            if (!switched || e.attrs != attrs) {
+            if (e.attrs != attrs) [[unlikely]] {
                 attrs = e.attrs;
-                const Mode wanted = modeFor(attrs, p.cpi);
-                wantedPlain = wanted == plain;
-                width = CharWidth120(attrs, p.cpi);
-                switchTo(wanted);
-                switched = true;
+                style = Style(attrs, p.cpi, plain);
+                at = ensure(at, limit, 2 * static_cast<std::size_t>(lineEnds) + kMostModeCodes);
+                at = switchTo(putLineEnds(at, lineEnds), style.mode);
+                lineEnds = 0;
             }
-            moveTo((e.col - 1) * column, column, wantedPlain);
-            char* const start = out_.room(e.text.size());
-            const char* end = putCp850(start, e.text);
-            out_.done(end);
-            head_ += static_cast<int>(end - start) * width;
+            // The head goes to the text's column by blanks when the text prints in the page's
+            // default style and the head is on the grid to the left of it, else by an absolute
+            // move to the nearest 1/60 inch.
+            const int column = e.col - 1;
+            std::size_t blanks = 0;
+            bool absolute = false;
+            if (!head.onGrid || column != head.column) {
+                if (head.onGrid && style.plain && column > head.column) {
+                    blanks = static_cast<std::size_t>(column - head.column);
+                } else {
+                    absolute = true;
+                }
+            }
+            at = ensure(at, limit,
+                        2 * static_cast<std::size_t>(lineEnds) + blanks + text.size() +
+                            kEntryOverhead);
+            at = putLineEnds(at, lineEnds);
+            if (absolute) {
+                const int sixtieths = (column * head.grid + 1) / 2;
+                at = putAbsoluteMove(at, sixtieths);
+                head.to(2 * sixtieths);
+            } else {
+                at = putBlanks(at, blanks);
+                head.toColumn(column);
+            }
+            char* const end = putCp850(at, text);
+            head.advance(static_cast<int>(end - at), style.width);
+            at = end;
         }
+        out_.done(at);
         if (!p.entries.empty()) {
-            endLines(1);
+            out_.done(putLineEnds(out_.room(2), 1));
         }
         out_.put(FF);
     }
@@ -212,69 +315,80 @@ private:
         }
     }
 
-    void switchTo(const Mode& m) {
+    static char* esc(char* at, std::string_view codes) {
+        return Bytes::put(Bytes::put(at, ESC), codes);
+    }
+
+    // The codes that take the printer from its mode to m (room: kMostModeCodes).
+    char* switchTo(char* at, const Mode& m) {
         if (m == mode_) {
-            return;
+            return at;
         }
         if (m.base != mode_.base) {
-            esc(m.base == 10 ? "P" : m.base == 12 ? "M" : "g");
+            at = esc(at, m.base == 10 ? "P" : m.base == 12 ? "M" : "g");
         }
         if (m.condensed != mode_.condensed) {
-            out_.put(m.condensed ? SI : DC2);
+            at = Bytes::put(at, m.condensed ? SI : DC2);
         }
         if (m.wide != mode_.wide) {
-            esc(m.wide ? "W\x01"sv : "W\x00"sv);
+            at = esc(at, m.wide ? "W\x01"sv : "W\x00"sv);
         }
         if (m.bold != mode_.bold) {
-            esc(m.bold ? "E" : "F");
+            at = esc(at, m.bold ? "E" : "F");
         }
         if (m.italic != mode_.italic) {
-            esc(m.italic ? "4" : "5");
+            at = esc(at, m.italic ? "4" : "5");
         }
         if (m.underline != mode_.underline) {
-            esc(m.underline ? "-\x01"sv : "-\x00"sv);
+            at = esc(at, m.underline ? "-\x01"sv : "-\x00"sv);
         }
         mode_ = m;
+        return at;
     }
 
-    // Puts the head at target (1/120 inch from the left margin).
-    void moveTo(int target, int column, bool plain) {
-        if (target == head_) {
-            return;
+    // Room for n bytes at the cursor: the cursor itself, or where it is after the stream grew.
+    char* ensure(char* at, char*& limit, std::size_t n) {
+        if (n > static_cast<std::size_t>(limit - at)) [[unlikely]] {
+            out_.done(at);
+            at = out_.room(n);
+            limit = out_.limit();
         }
-        if (plain && target > head_ && (target - head_) % column == 0) {
-            const auto blanks = static_cast<std::size_t>((target - head_) / column);
-            char* at = out_.room(blanks);
-            std::memset(at, ' ', blanks);
-            out_.done(at + blanks);
-            head_ = target;
-            return;
-        }
-        const int sixtieths = (target + 1) / 2;
-        char* at = out_.room(4);
+        return at;
+    }
+
+    // ESC $ nL nH: the head to an absolute position, in 1/60 inch.
+    static char* putAbsoluteMove(char* at, int sixtieths) {
         at = Bytes::put(Bytes::put(at, ESC), '$');
         at = Bytes::put(at, static_cast<char>(sixtieths & 0xFF));
-        out_.done(Bytes::put(at, static_cast<char>(sixtieths >> 8)));
-        head_ = 2 * sixtieths;
+        return Bytes::put(at, static_cast<char>(sixtieths >> 8));
     }
 
-    // Ends the current line and count - 1 empty ones after it.
-    void endLines(int count) {
-        const auto bytes = 2 * static_cast<std::size_t>(count);
-        char* at = out_.room(bytes);
-        for (std::size_t i = 0; i < bytes; i += 2) {
-            at[i] = CR;
-            at[i + 1] = LF;
+    // Sixteen blanks at a time, the first sixteen even for none: the stores may run past the
+    // blanks (room: count + kBlankStore).
+    static char* putBlanks(char* at, std::size_t count) {
+        static constexpr char kBlanks[kBlankStore + 1] = "                ";
+        std::size_t i = 0;
+        do {
+            std::memcpy(at + i, kBlanks, kBlankStore);
+            i += kBlankStore;
+        } while (i < count);
+        return at + count;
+    }
+
+    // Ends the current line and count - 1 empty ones after it (room: 2 * count).
+    static char* putLineEnds(char* at, int count) {
+        for (int i = 0; i < count; ++i) {
+            at[0] = CR;
+            at[1] = LF;
+            at += 2;
         }
-        out_.done(at + bytes);
-        head_ = 0;
+        return at;
     }
 
     Bytes& out_;
     Mode mode_;     // as ESC @ leaves the printer
     int lpi_ = 0;   // line spacing not set yet
     int lines_ = 0; // page length not set yet
-    int head_ = 0;
 };
 
 // The stream's size, estimated without reading the entries (a close guess for forms; the stream

@@ -1,8 +1,8 @@
 #include "textprint/jsondump.h"
 
-#include "rtl/digitpairs.h"
 #include "textprint/codepage.h"
 #include "textprint/outputfile.h"
+#include "textprint/wordcopy.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace textprint {
 
@@ -35,39 +39,43 @@ bool isPlain(unsigned char c) {
     return kPlain[c];
 }
 
-// Eight bytes at a time: whether any of them needs more than a copy (below 0x20, from 0x80, the
-// quote or the backslash).
-bool anySpecial(std::uint64_t word) {
+// Eight bytes at a time: the high bit of each byte that needs more than a copy (below 0x20, from
+// 0x80, the quote or the backslash). A byte is flagged when its high bit is set already (0x80 and
+// up), is cleared by taking 0x20 from the byte with its high bit forced on (below 0x20), or is
+// cleared by taking 1 from the byte's difference to the quote or the backslash with its high bit
+// forced on (equal). With the high bits forced on no byte borrows from its neighbour.
+std::uint64_t flagged(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const auto has = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHigh) != 0; };
-    const bool below = ((word - kOnes * 0x20) & ~word & kHigh) != 0;
-    return below || (word & kHigh) != 0 || has(word ^ (kOnes * '"')) || has(word ^ (kOnes * '\\'));
+    const auto zero = [](std::uint64_t x) { return ~((x | kHigh) - kOnes); };
+    const std::uint64_t below = ~((word | kHigh) - kOnes * 0x20);
+    return (word | below | zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\'))) & kHigh;
 }
 
-// Whether every byte of the text stands for itself: whole words, the last of them overlapping
-// the one before when the length is not a multiple of eight; a text shorter than a word byte by
-// byte.
-bool allPlain(std::string_view text) {
-    const std::size_t size = text.size();
-    if (size < 8) {
-        for (const char c : text) {
-            if (!isPlain(static_cast<unsigned char>(c))) {
-                return false;
-            }
-        }
-        return true;
-    }
-    std::uint64_t word = 0;
-    for (std::size_t pos = 0; pos + 8 <= size; pos += 8) {
-        std::memcpy(&word, text.data() + pos, 8);
-        if (anySpecial(word)) {
-            return false;
-        }
-    }
-    std::memcpy(&word, text.data() + size - 8, 8);
-    return !anySpecial(word);
+bool anySpecial(std::uint64_t word) {
+    return flagged(word) != 0;
 }
+
+// Sixteen bytes at once, as two words: signed, a plain byte is above 0x1F (which leaves out
+// 0x80 and up) and neither the quote nor the backslash.
+bool allPlain(std::uint64_t first, std::uint64_t last) {
+#ifdef __SSE2__
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    const __m128i plain = _mm_andnot_si128(special, _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)));
+    return _mm_movemask_epi8(plain) == 0xFFFF;
+#else
+    return (flagged(first) | flagged(last)) == 0;
+#endif
+}
+
+// The bytes that stand for themselves inside a JSON string.
+struct Plain {
+    static bool Word(std::uint64_t word) { return !anySpecial(word); }
+    static bool Words(std::uint64_t first, std::uint64_t last) { return allPlain(first, last); }
+};
 
 // The length of the run of bytes from `pos` that stand for themselves.
 std::size_t plainRun(std::string_view text, std::size_t pos) {
@@ -104,6 +112,9 @@ public:
         return bytes_.data() + used_;
     }
     void advance(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    // The end of the buffer: a writer keeping its cursor in a local checks against it, and asks
+    // for room (advance, then room) only when an entry does not fit.
+    char* limit() { return bytes_.data() + bytes_.size(); }
     std::string_view pending() const { return {bytes_.data(), used_}; }
 
 private:
@@ -116,27 +127,29 @@ char* put(char* out, std::string_view text) {
     return out + text.size();
 }
 
-char* putPair(char* out, unsigned pair) {
-    out[0] = rtl::kDigitPairs[pair * 2];
-    out[1] = rtl::kDigitPairs[pair * 2 + 1];
-    return out + 2;
-}
+// The numbers 0 to 999, four bytes each: up to three digits, then how many there are.
+constexpr auto kSmallNumbers = [] {
+    std::array<std::array<char, 4>, 1000> numbers{};
+    for (int v = 0; v < 1000; ++v) {
+        auto& n = numbers[static_cast<std::size_t>(v)];
+        const int length = v < 10 ? 1 : v < 100 ? 2 : 3;
+        for (int i = length - 1, rest = v; i >= 0; --i, rest /= 10) {
+            n[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+        }
+        n[3] = static_cast<char>(length);
+    }
+    return numbers;
+}();
 
-// Lines, columns and attribute sets are below 1000: those are written from the pair table.
+// Lines, columns and attribute sets are mostly below 1000: those are one four-byte copy from the
+// table (room: 24 bytes; the byte past the digits is overwritten by what follows).
 char* putNumber(char* out, long long value) {
-    if (value < 0 || value >= 1000) {
-        return std::to_chars(out, out + 24, value).ptr;
+    if (static_cast<unsigned long long>(value) < 1000) {
+        const auto& number = kSmallNumbers[static_cast<std::size_t>(value)];
+        std::memcpy(out, number.data(), 4);
+        return out + number[3];
     }
-    const auto v = static_cast<unsigned>(value);
-    if (v < 10) {
-        *out = static_cast<char>('0' + v);
-        return out + 1;
-    }
-    if (v < 100) {
-        return putPair(out, v);
-    }
-    *out = static_cast<char>('0' + v / 100);
-    return putPair(out + 1, v % 100);
+    return std::to_chars(out, out + 24, value).ptr;
 }
 
 char* putControl(char* out, unsigned char c) {
@@ -155,16 +168,10 @@ char* putControl(char* out, unsigned char c) {
     }
 }
 
-// A text as a JSON string (room: kWorstEscape bytes per byte and the quotes). A well-formed UTF-8
-// sequence is its own encoding and is copied as it stands; each byte of a malformed one becomes
-// U+FFFD.
-char* putString(char* out, std::string_view text) {
-    *out++ = '"';
-    if (allPlain(text)) {
-        out = put(out, text);
-        *out++ = '"';
-        return out;
-    }
+// A text with escapes inside a JSON string, quotes aside (room: kWorstEscape bytes per byte). A
+// well-formed UTF-8 sequence is its own encoding and is copied as it stands; each byte of a
+// malformed one becomes U+FFFD. Kept out of the entry loop: few texts need it.
+[[gnu::noinline]] char* putEscaped(char* out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t run = plainRun(text, pos);
@@ -189,17 +196,52 @@ char* putString(char* out, std::string_view text) {
         out = put(out, len == 1 ? std::string_view("\xEF\xBF\xBD") : text.substr(pos, len));
         pos += len;
     }
-    *out++ = '"';
     return out;
 }
 
-template <typename Drain> void writeEntry(JsonBuffer& buffer, Drain& drain, const Entry& e) {
-    char* out = buffer.room(e.text.size() * kWorstEscape + 96, drain);
+// A text inside a JSON string, quotes aside (room: kWorstEscape bytes per byte). Most texts need
+// no escapes and are copied in the pass that checks them.
+[[gnu::always_inline]] inline char* putText(char* out, std::string_view text) {
+    if (detail::CopyChecked<Plain>(out, text)) [[likely]] {
+        return out + text.size();
+    }
+    return putEscaped(out, text);
+}
+
+// Room an entry asks for besides kWorstEscape bytes per byte of its text: the comma before it,
+// its keys, quotes and braces, three numbers of up to 24 bytes.
+constexpr std::size_t kEntryRoom = 112;
+
+// One entry, the comma before it included (room: kEntryRoom and its text's). Inlined into the
+// loop over the entries so that the loop's registers are not saved and restored per entry.
+[[gnu::always_inline]] inline char* putEntry(char* out, const Entry& e, bool comma) {
+    *out = ',';
+    out += comma ? 1 : 0;
     out = putNumber(put(out, "{\"line\":"), e.line);
     out = putNumber(put(out, ",\"col\":"), e.col);
-    out = putString(put(out, ",\"text\":"), e.text);
-    out = putNumber(put(out, ",\"attrs\":"), e.attrs);
+    out = putText(put(out, ",\"text\":\""), e.text);
+    out = putNumber(put(out, "\",\"attrs\":"), e.attrs);
     *out++ = '}';
+    return out;
+}
+
+// A page's entries, each asking for room once, written through a cursor kept in a local (stores
+// through a char pointer could otherwise touch the buffer's own fields, forcing reloads).
+template <typename Drain>
+void writeEntries(JsonBuffer& buffer, Drain& drain, const std::vector<Entry>& entries) {
+    char* out = buffer.room(0, drain);
+    char* limit = buffer.limit();
+    bool comma = false;
+    for (const Entry& e : entries) {
+        const std::size_t need = e.text.size() * kWorstEscape + kEntryRoom;
+        if (need > static_cast<std::size_t>(limit - out)) [[unlikely]] {
+            buffer.advance(out);
+            out = buffer.room(need, drain);
+            limit = buffer.limit();
+        }
+        out = putEntry(out, e, comma);
+        comma = true;
+    }
     buffer.advance(out);
 }
 
@@ -210,12 +252,7 @@ template <typename Drain> void writePage(JsonBuffer& buffer, Drain& drain, const
     out = putNumber(put(out, ",\"lpi\":"), p.lpi);
     out = putNumber(put(out, ",\"cpi\":"), p.cpi);
     buffer.advance(put(out, ",\"entries\":["));
-    for (std::size_t i = 0; i < p.entries.size(); ++i) {
-        if (i != 0) {
-            buffer.advance(put(buffer.room(1, drain), ","));
-        }
-        writeEntry(buffer, drain, p.entries[i]);
-    }
+    writeEntries(buffer, drain, p.entries);
     buffer.advance(put(buffer.room(2, drain), "]}"));
 }
 
