@@ -17,17 +17,20 @@ namespace {
 
 constexpr const char* kRamoSubstituicao = "SOAP";
 
-// The blocks that read the invoice query, bound once per run: the query stays open while the
-// run goes over its rows.
+// The blocks of a run, bound once: those that read the invoice query, which stays open while the
+// run goes over its rows, and the item line, whose query is reopened for every invoice (its
+// columns are found again then).
 struct Programa {
-    explicit Programa(db::TQuery& nota)
-        : cabecalho(kCabecalho, nota), seloFiscal(kSeloFiscal, nota), desconto(kDesconto, nota),
-          rodape(kRodape, nota), pedido(kPedido, nota) {}
+    explicit Programa(TF_Espelho_Nota_Saida& f)
+        : cabecalho(kCabecalho, f.Q_Imprime_Nota), seloFiscal(kSeloFiscal, f.Q_Imprime_Nota),
+          desconto(kDesconto, f.Q_Imprime_Nota), rodape(kRodape, f.Q_Imprime_Nota),
+          pedido(kPedido, f.Q_Imprime_Nota), item(kItem, f.Q_Item_Nota) {}
     BlocoDaConsulta cabecalho;
     BlocoDaConsulta seloFiscal;
     BlocoDaConsulta desconto;
     BlocoDaConsulta rodape;
     BlocoDaConsulta pedido;
+    BlocoDaConsulta item;
 };
 
 struct Nota {
@@ -80,7 +83,8 @@ void Itens(Nota& n) {
     const bool ipi = ImprimeIpi(n.f);
     n.c.linha = 28;
     n.itens = 0;
-    BlocoDaConsulta item(kItem, itens);
+    BlocoDaConsulta& item = n.p.item;
+    item.Religar();
     for (; !itens.Eof(); itens.Next()) {
         item.Imprimir(n.rd, n.c.linha, ipi);
         ++n.c.linha;
@@ -250,7 +254,7 @@ void PedidoESubstituicao(Nota& n) {
 
 void ImprimirNota(Contexto& c, std::optional<Programa>& programa) {
     if (!programa)
-        programa.emplace(c.form.Q_Imprime_Nota);
+        programa.emplace(c.form);
     Nota n{c, *programa, c.form, c.form.Q_Imprime_Nota, c.form.RDprint, 0, 0, std::nullopt};
     Cabecalho(n);
     AbrirItens(n);

@@ -245,13 +245,16 @@ void ImprimirBloco(textprint::TRDprint& rd, Bloco bloco, const Origem& origem, i
 }
 
 BlocoDaConsulta::BlocoDaConsulta(Bloco bloco, db::TQuery& consulta)
-    : bloco_(bloco), consulta_(consulta) {
-    ligacoes_.reserve(bloco.size());
-    for (const Campo& campo : bloco) {
-        Ligacao& ligacao = ligacoes_.emplace_back();
-        if (campo.fonte != nullptr)
-            ligacao.campo = consulta.FindField(campo.fonte);
-        ligacao.mascara = MascaraDoCampo(campo);
+    : bloco_(bloco), consulta_(consulta), ligacoes_(bloco.size()) {
+    for (std::size_t i = 0; i < bloco_.size(); ++i)
+        ligacoes_[i].mascara = MascaraDoCampo(bloco_[i]);
+    Religar();
+}
+
+void BlocoDaConsulta::Religar() {
+    for (std::size_t i = 0; i < bloco_.size(); ++i) {
+        const char* fonte = bloco_[i].fonte;
+        ligacoes_[i].campo = fonte != nullptr ? consulta_.FindField(fonte) : nullptr;
     }
 }
 

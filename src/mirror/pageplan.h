@@ -104,6 +104,8 @@ struct Montagem {
 class BlocoDaConsulta {
 public:
     BlocoDaConsulta(Bloco bloco, db::TQuery& consulta);
+    // Finds the columns again after the query was reopened (the patterns stay).
+    void Religar();
     void Imprimir(textprint::TRDprint& rd, int linhaBase = 0, bool comIpi = false,
                   const Valores* valores = nullptr);
 

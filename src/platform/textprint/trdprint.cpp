@@ -36,16 +36,6 @@ template <typename Output> void attempt(std::exception_ptr& first, Output&& outp
 
 } // namespace
 
-Document FinishDocument(Document doc) {
-    if (doc.pages.size() == 1 && doc.pages.front().entries.empty()) {
-        doc.pages.clear();
-    }
-    for (Page& page : doc.pages) {
-        SortEntries(page);
-    }
-    return doc;
-}
-
 TRDprint::TRDprint(QObject* parent) : QObject(parent) {}
 
 Page TRDprint::newPage() const {
@@ -111,7 +101,13 @@ void TRDprint::Fechar() {
         return;
     }
     open_ = false;
-    last_ = FinishDocument(std::exchange(doc_, Document{}));
+    // The pages before the last were put in order as they ended; a document on which nothing
+    // was placed has no pages.
+    SortEntries(doc_.pages.back());
+    if (doc_.pages.size() == 1 && doc_.pages.front().entries.empty()) {
+        doc_.pages.clear();
+    }
+    last_ = std::exchange(doc_, Document{});
 
     std::exception_ptr failure;
     attempt(failure, [this] { printOrPreview(last_); });

@@ -98,7 +98,4 @@ private:
     std::vector<TRDprintErro> erros_;
 };
 
-// The finished form of a document: pages sorted; a single page holding nothing means no pages.
-Document FinishDocument(Document doc);
-
 } // namespace textprint
