@@ -10,18 +10,23 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace mirror {
 namespace {
 
 // The value of an entry in place: a computed value of that name, else the query's column of the
-// current row; nullptr when there is neither a value nor a query.
-const rtl::Variant* Valor(const Campo& campo, const Origem& origem) {
+// current row (the column found beforehand when there is one; a column the query lacks raises,
+// as reading it by name does); nullptr when there is neither a value nor a query.
+const rtl::Variant* Valor(const Campo& campo, const Origem& origem,
+                          const db::TField* coluna = nullptr) {
     if (origem.valores != nullptr) {
         if (const rtl::Variant* valor = origem.valores->Procurar(campo.fonte))
             return valor;
     }
+    if (coluna != nullptr)
+        return &coluna->Value();
     if (origem.consulta == nullptr)
         return nullptr;
     return &origem.consulta->FieldByName(campo.fonte).Value();
@@ -210,7 +215,9 @@ rtl::Variant& Valores::operator[](std::string_view nome) {
         if (chave == nome)
             return valor;
     }
-    return valores_.emplace_back(nome, rtl::Variant()).second;
+    return valores_
+        .emplace_back(std::piecewise_construct, std::forward_as_tuple(nome), std::tuple<>())
+        .second;
 }
 
 const rtl::Variant* Valores::Procurar(std::string_view nome) const {
@@ -269,12 +276,7 @@ void BlocoDaConsulta::Imprimir(textprint::TRDprint& rd, int linhaBase, bool comI
             continue;
         }
         const Ligacao& ligacao = ligacoes_[i];
-        const rtl::Variant* valor = valores != nullptr ? valores->Procurar(campo.fonte) : nullptr;
-        if (valor == nullptr) {
-            // A column the query lacks raises here, as reading it by name does.
-            valor = ligacao.campo != nullptr ? &ligacao.campo->Value()
-                                             : &consulta_.FieldByName(campo.fonte).Value();
-        }
+        const rtl::Variant* valor = Valor(campo, {&consulta_, valores}, ligacao.campo);
         Colocar(rd, campo, linhaBase, Escrever(montagem_, campo, valor, ligacao.mascara));
     }
 }

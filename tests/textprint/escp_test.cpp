@@ -9,6 +9,7 @@
 namespace textprint {
 namespace {
 
+using testing::ForEachPlaceAround;
 using testing::MakePage;
 using testing::Readable;
 
@@ -129,19 +130,15 @@ TEST(EscPText, TranslatesWhereverTheSpecialByteFalls) {
                     {"\x7F", " "},
                     {"\x01", " "},
                     {"\xE4\xB8\xAD", "?"}};
-    for (std::size_t length = 1; length <= 20; ++length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            for (const auto& special : specials) {
-                const std::string before(at, 'a');
-                const std::string after(length - at - 1, 'b');
-                const Document doc{
-                    {MakePage(66, 80, 6, 10, {{1, 1, before + special.utf8 + after, 0}})}};
-                const std::string bytes = EncodeEscP(doc);
-                EXPECT_NE(bytes.find(before + special.cp850 + after + "\r\n"), std::string::npos)
-                    << "length " << length << " at " << at;
-            }
+    ForEachPlaceAround([&](const std::string& before, const std::string& after) {
+        for (const auto& special : specials) {
+            const std::string text = before + special.utf8 + after;
+            const Document doc{{MakePage(66, 80, 6, 10, {{1, 1, text, 0}})}};
+            const std::string bytes = EncodeEscP(doc);
+            EXPECT_NE(bytes.find(before + special.cp850 + after + "\r\n"), std::string::npos)
+                << "length " << text.size() << " at " << before.size();
         }
-    }
+    });
 }
 
 } // namespace

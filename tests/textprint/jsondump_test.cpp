@@ -11,6 +11,7 @@
 namespace textprint {
 namespace {
 
+using testing::ForEachPlaceAround;
 using testing::MakePage;
 
 TEST(JsonDump, WritesPagesAndEntriesWithKeysInTheirOrder) {
@@ -33,19 +34,15 @@ TEST(JsonDump, EscapesWhereverTheSpecialByteFalls) {
     } specials[] = {{"\"", "\\\""},           {"\\", "\\\\"},      {"\n", "\\n"},
                     {"\x01", "\\u0001"},      {"\x1F", "\\u001f"}, {"\xFF", "\xEF\xBF\xBD"},
                     {"\xC3\xA7", "\xC3\xA7"}, {"\x7F", "\x7F"}};
-    for (std::size_t length = 1; length <= 20; ++length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            for (const auto& special : specials) {
-                const std::string before(at, 'a');
-                const std::string after(length - at - 1, 'b');
-                const Document doc{
-                    {MakePage(1, 10, 6, 10, {{1, 1, before + special.byte + after, 0}})}};
-                const std::string expected = "\"text\":\"" + before + special.json + after + "\"";
-                EXPECT_NE(DumpJson(doc).find(expected), std::string::npos)
-                    << "length " << length << " at " << at << " byte " << special.json;
-            }
+    ForEachPlaceAround([&](const std::string& before, const std::string& after) {
+        for (const auto& special : specials) {
+            const std::string text = before + special.byte + after;
+            const Document doc{{MakePage(1, 10, 6, 10, {{1, 1, text, 0}})}};
+            const std::string expected = "\"text\":\"" + before + special.json + after + "\"";
+            EXPECT_NE(DumpJson(doc).find(expected), std::string::npos)
+                << "length " << text.size() << " at " << before.size() << " byte " << special.json;
         }
-    }
+    });
 }
 
 TEST(JsonDump, NumbersOfEveryWidth) {

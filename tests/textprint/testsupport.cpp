@@ -61,6 +61,14 @@ std::string ReadFile(const QString& path) {
     return file.readAll().toStdString();
 }
 
+void ForEachPlaceAround(const std::function<void(const std::string&, const std::string&)>& check) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            check(std::string(at, 'a'), std::string(length - at - 1, 'b'));
+        }
+    }
+}
+
 Page MakePage(int lines, int columns, int lpi, int cpi, std::vector<Entry> entries) {
     Page page;
     page.lines = lines;

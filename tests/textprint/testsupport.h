@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
 std::string Readable(const std::string& bytes);
 
 std::string ReadFile(const QString& path);
+
+// Every placement of a special byte sequence in texts of 1 to 20 bytes, around the eight-byte
+// steps of the page writers: `check(before, after)` with the plain bytes on either side.
+void ForEachPlaceAround(const std::function<void(const std::string&, const std::string&)>& check);
 
 // A page of the given geometry holding the given entries.
 Page MakePage(int lines, int columns, int lpi, int cpi, std::vector<Entry> entries);

@@ -29,6 +29,8 @@ public:
     const std::string& Mask() const { return mask_; }
 
 private:
+    bool general(double value) const;
+
     std::string mask_;
     detail::SectionLayout layout_;
     bool plain_ = false;

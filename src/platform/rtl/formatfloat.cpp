@@ -54,17 +54,7 @@ SectionLayout ScanSection(std::string_view section) {
         } else if (IsQuote(c)) {
             quote = c;
         } else if (c == '0' || c == '#') {
-            if (afterPoint) {
-                ++layout.decimalPlaces;
-                if (c == '0') {
-                    layout.mandatoryDecimals = layout.decimalPlaces;
-                }
-            } else {
-                if (c == '0' && layout.firstIntegerZero < 0) {
-                    layout.firstIntegerZero = layout.integerPlaces;
-                }
-                ++layout.integerPlaces;
-            }
+            detail::AddDigitPlace(layout, c, afterPoint);
         } else if (c == '.') {
             afterPoint = true;
         } else if (c == ',') {

@@ -144,21 +144,25 @@ SectionDigits DigitsFor(double value, const SectionLayout& layout, DigitBuffer& 
     return digits;
 }
 
+void AddDigitPlace(SectionLayout& layout, char c, bool afterPoint) {
+    if (afterPoint) {
+        ++layout.decimalPlaces;
+        if (c == '0') {
+            layout.mandatoryDecimals = layout.decimalPlaces;
+        }
+        return;
+    }
+    if (c == '0' && layout.firstIntegerZero < 0) {
+        layout.firstIntegerZero = layout.integerPlaces;
+    }
+    ++layout.integerPlaces;
+}
+
 bool ScanPlainMask(std::string_view mask, SectionLayout& layout) {
     bool point = false;
     for (const char c : mask) {
         if (c == '0' || c == '#') {
-            if (point) {
-                ++layout.decimalPlaces;
-                if (c == '0') {
-                    layout.mandatoryDecimals = layout.decimalPlaces;
-                }
-            } else {
-                if (c == '0' && layout.firstIntegerZero < 0) {
-                    layout.firstIntegerZero = layout.integerPlaces;
-                }
-                ++layout.integerPlaces;
-            }
+            AddDigitPlace(layout, c, point);
         } else if (c == ',') {
             layout.grouping = true;
         } else if (c == '.' && !point) {
@@ -178,23 +182,15 @@ char* WritePlainLeft(const SectionLayout& layout, double value, const TFormatSet
     return nullptr;
 }
 
-void AppendPlain(std::string& out, const SectionLayout& layout, double value,
-                 const TFormatSettings& fs) {
+std::string FormatPlain(const SectionLayout& layout, double value, const TFormatSettings& fs) {
     char buffer[kPlainRoom];
     char* const end = buffer + sizeof buffer;
     if (const char* start = WritePlainLeft(layout, value, fs, end)) {
-        out.append(start, static_cast<std::size_t>(end - start));
-        return;
+        return std::string(start, static_cast<std::size_t>(end - start));
     }
     DigitBuffer digitBuffer;
     const SectionDigits digits = DigitsFor(value, layout, digitBuffer);
-    out += WritePlain(layout, digits, value < 0 && !digits.zero, fs);
-}
-
-std::string FormatPlain(const SectionLayout& layout, double value, const TFormatSettings& fs) {
-    std::string text;
-    AppendPlain(text, layout, value, fs);
-    return text;
+    return WritePlain(layout, digits, value < 0 && !digits.zero, fs);
 }
 
 } // namespace rtl::detail

@@ -37,6 +37,9 @@ struct SectionDigits {
 
 SectionDigits DigitsFor(double value, const SectionLayout& layout, DigitBuffer& buffer);
 
+// Counts one digit place ('0' or '#') of a section into its layout, before or after the point.
+void AddDigitPlace(SectionLayout& layout, char c, bool afterPoint);
+
 // Whether the mask is plain (digit places, commas and one point, at least one integer place),
 // with its layout filled in.
 bool ScanPlainMask(std::string_view mask, SectionLayout& layout);
@@ -53,9 +56,5 @@ inline constexpr std::size_t kPlainRoom = 96;
 // the start, or nullptr when the value or the mask needs the general route (FormatPlain).
 char* WritePlainLeft(const SectionLayout& layout, double value, const TFormatSettings& fs,
                      char* end);
-
-// The same, written at the end of `out`.
-void AppendPlain(std::string& out, const SectionLayout& layout, double value,
-                 const TFormatSettings& fs);
 
 } // namespace rtl::detail
