@@ -79,7 +79,7 @@ std::optional<textprint::PrintTarget> DialogAnswer(const MirrorRequest& request)
     if (request.output)
         return textprint::PrintTarget{{}, *request.output};
     if (request.dump || request.pdf)
-        return textprint::PrintTarget{{}, "/dev/null"};
+        return textprint::PrintTarget{{}, textprint::kPortaNula};
     return textprint::PrintTarget{{}, "LPT1"};
 }
 

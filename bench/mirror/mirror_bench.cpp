@@ -48,17 +48,25 @@ mirrortest::MirrorFixture& Fixture() {
     return *fixture;
 }
 
-// Argument 1: the pages also go to the JSON dump (the measured case); 0: only the ESC/P stream
-// (to /dev/null), to show what the dump itself costs.
+// What the run writes, by the benchmark's argument:
+//   1  the JSON dump, the stream to the null port as a dump-only run of qorda-host prints it
+//      (the measured case);
+//   0  nothing: the pages alone, to show what the dump costs;
+//   2  the ESC/P stream to a file and the dump, everything a printing run with a dump writes.
 void BM_MorveloRunToDump(benchmark::State& state) {
     auto& fixture = Fixture();
-    const auto dump = std::filesystem::temp_directory_path() / "qorda-bench-mirror.json";
+    const auto folder = std::filesystem::temp_directory_path();
+    const auto dump = folder / "qorda-bench-mirror.json";
+    const auto stream = folder / "qorda-bench-mirror.prn";
     fixture.Form().RDprint.ArquivoDump = state.range(0) != 0 ? dump.string() : std::string();
+    fixture.PortaImpressao = state.range(0) == 2 ? stream.string() : textprint::kPortaNula;
     for (auto _ : state) {
         const auto& doc = fixture.Run();
         benchmark::DoNotOptimize(doc.pages.size());
     }
     std::filesystem::remove(dump);
+    std::filesystem::remove(stream);
+    fixture.PortaImpressao = textprint::kPortaNula;
     state.SetItemsProcessed(state.iterations() * kNotas);
     state.counters["invoices/s"] = benchmark::Counter(
         static_cast<double>(kNotas), benchmark::Counter::kIsIterationInvariantRate);
@@ -108,7 +116,7 @@ void BM_BarePerInvoiceQueries(benchmark::State& state) {
         static_cast<double>(kNotas), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BarePerInvoiceQueries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -123,11 +123,12 @@ void BM_EncodeEscPForm(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeEscPForm)->Unit(benchmark::kMillisecond);
 
-// Placing every entry through Imp/ImpF, sorting on Fechar and writing the stream to a device.
+// Placing every entry through Imp/ImpF, sorting on Fechar and writing the stream to a device
+// that discards it (not the null port, for which the kit encodes nothing).
 void BM_PlaceAndPrintToPort(benchmark::State& state) {
     for (auto _ : state) {
         TRDprint rd;
-        rd.PortaComunicacao = "/dev/null";
+        rd.PortaComunicacao = "/dev/zero";
         fill(rd);
         rd.Fechar();
     }

@@ -154,10 +154,11 @@ const textprint::Document& MirrorFixture::Run(bool cancelar) {
     TF_Espelho_Nota_Saida& form = Form();
     form.AbrirConsultasDaSelecao(1);
     textprint::ScopedHooks hooks;
-    hooks.current().choosePrinter = [cancelar](QWidget*) -> std::optional<textprint::PrintTarget> {
+    hooks.current().choosePrinter =
+        [cancelar, porta = PortaImpressao](QWidget*) -> std::optional<textprint::PrintTarget> {
         if (cancelar)
             return std::nullopt;
-        return textprint::PrintTarget{{}, "/dev/null"};
+        return textprint::PrintTarget{{}, porta};
     };
     TF_Espelho_Nota_Saida* referencia = &form;
     ImprimirEspelhoMorvelo(&referencia);

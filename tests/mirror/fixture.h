@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "db/dialect.h"
 #include "rtl/variant.h"
+#include "textprint/hooks.h"
 #include "textprint/pagemodel.h"
 
 #include <map>
@@ -76,9 +77,12 @@ public:
 
     // The host form, built on the fixture and opened as the host opens it before a run.
     TF_Espelho_Nota_Saida& Form();
-    // Runs the Morvelo form over the selection; the print dialog answers with a discarded
-    // port, or cancels. Returns the document the run ended.
+    // Runs the Morvelo form over the selection; the print dialog answers with PortaImpressao,
+    // or cancels. Returns the document the run ended.
     const textprint::Document& Run(bool cancelar = false);
+
+    // Where the print dialog sends the run: the null port unless a test wants the stream.
+    std::string PortaImpressao = textprint::kPortaNula;
 
 private:
     db::ConnectionPtr connection_;

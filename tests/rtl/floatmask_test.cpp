@@ -101,28 +101,42 @@ TEST(FloatMask, PrintsWhatFormatFloatPrints) {
     ExpectSameAsFormatFloat(rtl::FormatSettings());
 }
 
+// What WriteBefore writes before the end it is given: FormatFloat's bytes, nothing past the end.
+// False when it leaves the value to Format.
+bool ExpectWrittenInPlace(const rtl::FloatMask& compiled, const std::string& mask, double value) {
+    char buffer[rtl::FloatMask::kRoom + 1];
+    buffer[rtl::FloatMask::kRoom] = '|';
+    char* const end = buffer + rtl::FloatMask::kRoom;
+    const char* start = compiled.WriteBefore(end, value);
+    if (start == nullptr) {
+        return false;
+    }
+    EXPECT_EQ(std::string(start, static_cast<const char*>(end)), rtl::FormatFloat(mask, value))
+        << "mask \"" << mask << "\", value " << value;
+    EXPECT_EQ(*end, '|'); // nothing written past the end
+    return true;
+}
+
 // AppendTo writes what Format returns after the text already there, for plain masks and for those
 // that take the general route; WriteBefore writes the same bytes before the end it is given, for
-// plain masks on the usual amounts, and leaves the rest to Format.
+// plain masks on the usual amounts (ties at the last place among them), and leaves the rest to
+// Format.
 TEST(FloatMask, AppendsAndWritesWhatItFormats) {
+    std::mt19937_64 random(20261216);
+    std::uniform_int_distribution<long long> cents(-10'000'000'000LL, 10'000'000'000LL);
     int writtenInPlace = 0;
     for (const std::string& mask : kMasks) {
         const rtl::FloatMask compiled(mask);
         for (const double value : kValues) {
-            const std::string expected = rtl::FormatFloat(mask, value);
             std::string text = "R$ ";
             compiled.AppendTo(text, value);
-            EXPECT_EQ(text, "R$ " + expected) << "mask \"" << mask << "\", value " << value;
-
-            char buffer[rtl::FloatMask::kRoom + 1];
-            buffer[rtl::FloatMask::kRoom] = '|';
-            char* const end = buffer + rtl::FloatMask::kRoom;
-            if (const char* start = compiled.WriteBefore(end, value)) {
-                ++writtenInPlace;
-                EXPECT_EQ(std::string(start, static_cast<const char*>(end)), expected)
-                    << "mask \"" << mask << "\", value " << value;
-                EXPECT_EQ(*end, '|'); // nothing written past the end
-            }
+            EXPECT_EQ(text, "R$ " + rtl::FormatFloat(mask, value))
+                << "mask \"" << mask << "\", value " << value;
+            writtenInPlace += ExpectWrittenInPlace(compiled, mask, value) ? 1 : 0;
+        }
+        for (int i = 0; i < 300; ++i) {
+            const double value = static_cast<double>(cents(random)) / (i % 2 == 0 ? 1000 : 100000);
+            writtenInPlace += ExpectWrittenInPlace(compiled, mask, value) ? 1 : 0;
         }
     }
     EXPECT_GT(writtenInPlace, 0);

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,15 @@ namespace {
 
 using testing::ForEachPlaceAround;
 using testing::MakePage;
+using testing::ReadFile;
+
+// A page's own dump without the document around it.
+std::string PageJson(const Page& page) {
+    const std::string alone = DumpJson(Document{{page}});
+    const std::string head = "{\"pages\":[";
+    const std::string tail = "]}\n";
+    return alone.substr(head.size(), alone.size() - head.size() - tail.size());
+}
 
 TEST(JsonDump, WritesPagesAndEntriesWithKeysInTheirOrder) {
     const Document doc{
@@ -53,6 +63,38 @@ TEST(JsonDump, NumbersOfEveryWidth) {
               "{\"line\":9,\"col\":10,\"text\":\"x\",\"attrs\":99},"
               "{\"line\":100,\"col\":999,\"text\":\"y\",\"attrs\":100},"
               "{\"line\":1000,\"col\":1,\"text\":\"z\",\"attrs\":0}]}]}\n");
+}
+
+// A dump of several megabytes goes out in pieces, entries crossing their ends, one text needing
+// more room than the writer keeps past a piece: the file and the text hold each page as a
+// one-page dump writes it.
+TEST(JsonDump, LargeDumpIsTheSumOfItsPages) {
+    Document doc;
+    std::string expected = "{\"pages\":[";
+    for (int p = 0; p < 120; ++p) {
+        std::vector<Entry> entries;
+        for (int line = 1; line <= 60; ++line) {
+            for (int col = 1; col <= 10; ++col) {
+                entries.push_back({line, col * 10, "VALOR " + std::to_string(p * 1000 + line), 0});
+            }
+        }
+        if (p == 70) {
+            entries.push_back({61, 1, std::string(30000, '"'), 0});
+        }
+        doc.pages.push_back(MakePage(72, 170, 6, 20, std::move(entries)));
+        if (p != 0) {
+            expected += ',';
+        }
+        expected += PageJson(doc.pages.back());
+    }
+    expected += "]}\n";
+    ASSERT_GT(expected.size(), 3u * 1024 * 1024);
+
+    EXPECT_EQ(DumpJson(doc), expected);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("grande.json");
+    WriteJsonDump(doc, path.toStdString());
+    EXPECT_EQ(ReadFile(path), expected);
 }
 
 TEST(JsonDump, EmptyDocumentHasNoPages) {

@@ -62,8 +62,55 @@ TEST(PageModel, CopiesHoldTheirOwnTextsAndMovesKeepThem) {
     EXPECT_EQ(Contents(second), expected);
 }
 
+std::string Named(char prefix, int n) {
+    std::string name(1, prefix);
+    name += std::to_string(n);
+    return name;
+}
+
+// Runs as a form's page brings them: a header block, the item lines, a footer reaching back into
+// the items, each overlapping the next in a few lines, with places shared across runs.
+std::vector<Placed> FormRuns() {
+    std::vector<Placed> order;
+    const int runs[][3] = {{6, 26, 5}, {24, 47, 9}, {37, 59, 3}, {2, 8, 2}, {59, 59, 4}};
+    int n = 0;
+    for (const auto& [first, last, perLine] : runs) {
+        for (int line = first; line <= last; ++line) {
+            for (int k = 0; k < perLine; ++k) {
+                order.emplace_back(line, 5 + 20 * k, Named('r', n++), 0u);
+            }
+        }
+    }
+    return order;
+}
+
+// Many short runs and many entries at one place, in a fixed pseudo-random order.
+std::vector<Placed> Scattered() {
+    std::vector<Placed> order;
+    unsigned seed = 12345;
+    for (int n = 0; n < 400; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const int line = static_cast<int>((seed >> 16) % 12);
+        const int col = static_cast<int>((seed >> 8) % 4);
+        order.emplace_back(line, col, Named('s', n), 0u);
+    }
+    return order;
+}
+
+// One line holding many entries from right to left, two at each column.
+std::vector<Placed> LongLineBackwards() {
+    std::vector<Placed> order{{9, 1, "next", 0u}};
+    for (int n = 0; n < 80; ++n) {
+        order.emplace_back(8, 100 - n / 2, Named('b', n), 0u);
+    }
+    return order;
+}
+
 TEST(PageModel, SortsByLineThenColumnKeepingTheCallOrderAtOnePlace) {
     const std::vector<std::vector<Placed>> orders = {
+        FormRuns(),
+        Scattered(),
+        LongLineBackwards(),
         // form-sized lines and columns
         {{30, 5, "c", 0}, {7, 148, "n", 8}, {7, 5, "a", 0}, {30, 5, "d", 1}, {2, 90, "z", 0}},
         // lines and columns no form reaches, negative ones included
@@ -84,7 +131,7 @@ TEST(PageModel, SortsByLineThenColumnKeepingTheCallOrderAtOnePlace) {
                    std::tie(std::get<0>(b), std::get<1>(b));
         });
         SortEntries(page);
-        EXPECT_EQ(Contents(page), expected);
+        EXPECT_EQ(Contents(page), expected) << "entries: " << order.size();
     }
 }
 

@@ -25,27 +25,18 @@ bool ExactWithin(double value, int decimals) {
 }
 
 #ifdef __SIZEOF_INT128__
-constexpr int kMostWholeDecimals = 9;
 
 // |value| * 10^decimals rounded half up, computed on whole numbers: a double below 2^53 is
 // M * 2^E exactly (M below 2^53, E at most 0), so the product is M * 10^decimals shifted right by
 // -E, and the bits shifted out decide the rounding. False when the result does not fit 64 bits
 // or there are more decimals than this covers.
 bool RoundWhole(double magnitude, int decimals, std::uint64_t& scaled) {
-    if (decimals < 0 || decimals > kMostWholeDecimals || !(magnitude < 9007199254740992.0)) {
+    if (decimals < 0 || decimals > kMostScaledDecimals || !(magnitude < 9007199254740992.0)) {
         return false;
     }
-    // The usual amounts first, in floating point: below 2^40 the product is off the exact one by
-    // at most 2^-14, so where its fraction is farther than 2^-12 from a half both round alike.
-    // Ties and near-ties take the exact route below.
-    if (const double product = magnitude * static_cast<double>(kPowers10[decimals]);
-        product < 0x1p40) {
-        const auto whole = static_cast<std::uint64_t>(product);
-        const double fraction = product - static_cast<double>(whole);
-        if (fraction < 0.5 - 0x1p-12 || fraction > 0.5 + 0x1p-12) {
-            scaled = whole + (fraction > 0.5 ? 1 : 0);
-            return true;
-        }
+    // The usual amounts first, in floating point; ties and near-ties take the exact route below.
+    if (RoundUsualAmount(magnitude, static_cast<double>(kPowers10[decimals]), scaled)) {
+        return true;
     }
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const auto biased = static_cast<int>(bits >> 52);

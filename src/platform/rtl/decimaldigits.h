@@ -45,4 +45,25 @@ inline std::uint64_t PowerOf10(int n) {
     return kPowers10[n];
 }
 
+// The most decimals RoundToScaled covers.
+inline constexpr int kMostScaledDecimals = 9;
+
+// RoundToScaled for the usual amounts, in floating point, with scale = 10^decimals: below 2^40 the
+// product is off the exact one by at most 2^-14, so where its fraction is farther than 2^-12 from
+// a half both round alike. False for ties, near-ties, larger products and NaN, which take the
+// exact route.
+inline bool RoundUsualAmount(double magnitude, double scale, std::uint64_t& scaled) {
+    const double product = magnitude * scale;
+    if (!(product < 0x1p40)) {
+        return false;
+    }
+    const auto whole = static_cast<std::uint64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (fraction < 0.5 - 0x1p-12 || fraction > 0.5 + 0x1p-12) {
+        scaled = whole + (fraction > 0.5 ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
 } // namespace rtl::detail

@@ -1,5 +1,8 @@
 #pragma once
-// The digits "00" to "99", two at a time: number writers emit two digits per step.
+// The digits "00" to "99", two at a time, and "000" to "999", three at a time: number writers
+// emit two or three digits per step.
+
+#include <array>
 
 namespace rtl {
 
@@ -13,5 +16,20 @@ inline constexpr char kDigitPairs[] = "00010203040506070809"
                                       "70717273747576777879"
                                       "80818283848586878889"
                                       "90919293949596979899";
+
+// "000" to "999" in the last three bytes of four: a writer working leftwards stores all four
+// bytes just before its cursor (the first byte lands where the next step writes) and moves
+// back three, or fewer for a number's leading digits.
+inline constexpr auto kDigitTriples = [] {
+    std::array<std::array<char, 4>, 1000> triples{};
+    for (int v = 0; v < 1000; ++v) {
+        auto& t = triples[static_cast<std::size_t>(v)];
+        t[0] = '0';
+        t[1] = static_cast<char>('0' + v / 100);
+        t[2] = static_cast<char>('0' + v / 10 % 10);
+        t[3] = static_cast<char>('0' + v % 10);
+    }
+    return triples;
+}();
 
 } // namespace rtl

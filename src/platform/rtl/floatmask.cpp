@@ -11,7 +11,10 @@ constexpr double kGeneralFrom = 1e18; // more than 18 integer digits: the genera
 } // namespace
 
 FloatMask::FloatMask(std::string_view mask)
-    : mask_(mask), plain_(detail::ScanPlainMask(mask, layout_)) {}
+    : mask_(mask), plain_(detail::ScanPlainMask(mask, layout_)),
+      scale_(plain_ && layout_.decimalPlaces <= detail::kMostScaledDecimals
+                 ? static_cast<double>(detail::PowerOf10(layout_.decimalPlaces))
+                 : 0.0) {}
 
 // NaN, infinities and huge values take the general route, as FormatFloat sends them.
 bool FloatMask::general(double value) const {
@@ -33,6 +36,12 @@ void FloatMask::AppendTo(std::string& out, double value) const {
 }
 
 char* FloatMask::WriteBefore(char* end, double value) const {
+    // The usual amount under a plain mask rounds in floating point; the rest as FormatPlain.
+    if (std::uint64_t scaled = 0;
+        scale_ != 0.0 && detail::RoundUsualAmount(std::fabs(value), scale_, scaled)) {
+        return detail::WritePlainScaledLeft(layout_, scaled, value < 0 && scaled != 0,
+                                            FormatSettings(), end);
+    }
     return general(value) ? nullptr : detail::WritePlainLeft(layout_, value, FormatSettings(), end);
 }
 

@@ -34,6 +34,7 @@ private:
     std::string mask_;
     detail::SectionLayout layout_;
     bool plain_ = false;
+    double scale_ = 0; // 10^decimals of a plain mask the rounding to whole units covers, else 0
 };
 
 } // namespace rtl

@@ -4,6 +4,7 @@
 #include "rtl/digitpairs.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rtl::detail {
 
@@ -55,34 +56,33 @@ std::string WritePlain(const SectionLayout& layout, const SectionDigits& digits,
     return text;
 }
 
+// Writes the digits of `group` (below 1000) leftwards ending just before `out`: `count` of
+// them, the last ones, zeros in front when it is shorter. Stores one byte more before them.
+char* PutGroupLeft(char* out, unsigned group, int count) {
+    std::memcpy(out - 4, rtl::kDigitTriples[group].data(), 4);
+    return out - count;
+}
+
+int DigitCount(std::uint64_t below1000) {
+    return below1000 < 10 ? 1 : below1000 < 100 ? 2 : 3;
+}
+
 // Writes the integer digits of `whole` (none for 0), then zeros up to `atLeast` digits, leftwards
 // ending just before `out`, with `separator` between groups of three when `grouping`; returns the
-// new start. Three digits at a time while whole groups remain.
+// new start. Three digits per step.
 char* PutIntegerLeft(char* out, std::uint64_t whole, std::size_t atLeast, bool grouping,
                      char separator) {
     std::size_t written = 0;
-    if (grouping) {
-        for (; whole >= 1000; whole /= 1000, written += 3) {
-            if (written != 0) {
-                *--out = separator;
-            }
-            const auto group = static_cast<unsigned>(whole % 1000);
-            out = PutDigitsLeft(out, group % 100, 2);
-            *--out = static_cast<char>('0' + group / 100);
-        }
-        if (whole != 0 && written != 0) {
-            *--out = separator;
+    for (; whole >= 1000; whole /= 1000, written += 3) {
+        out = PutGroupLeft(out, static_cast<unsigned>(whole % 1000), 3);
+        if (grouping) {
+            *--out = separator; // more digits follow: whole / 1000 is not 0
         }
     }
-    for (; whole >= 100; whole /= 100, written += 2) {
-        out = PutDigitsLeft(out, whole % 100, 2);
-    }
-    if (whole >= 10) {
-        out = PutDigitsLeft(out, whole, 2);
-        written += 2;
-    } else if (whole != 0) {
-        *--out = static_cast<char>('0' + whole);
-        ++written;
+    if (whole != 0) {
+        const int count = DigitCount(whole);
+        out = PutGroupLeft(out, static_cast<unsigned>(whole), count);
+        written += static_cast<std::size_t>(count);
     }
     for (; written < atLeast; ++written) {
         if (grouping && written != 0 && written % 3 == 0) {
@@ -93,9 +93,24 @@ char* PutIntegerLeft(char* out, std::uint64_t whole, std::size_t atLeast, bool g
     return out;
 }
 
-// WritePlain from the value rounded to a whole number of the last decimal place, written leftwards
-// ending just before `end` (room: kPlainRoom bytes); the start, or nullptr when the mask asks for
-// more integer places than that room holds.
+// scaled / 10^decimals, by a constant for the usual decimals (a multiplication, not a division).
+std::uint64_t WholeUnits(std::uint64_t scaled, int decimals) {
+    switch (decimals) {
+    case 0:
+        return scaled;
+    case 1:
+        return scaled / 10;
+    case 2:
+        return scaled / 100;
+    case 3:
+        return scaled / 1000;
+    default:
+        return scaled / PowerOf10(decimals);
+    }
+}
+
+} // namespace
+
 char* WritePlainScaledLeft(const SectionLayout& layout, std::uint64_t scaled, bool sign,
                            const TFormatSettings& fs, char* end) {
     const std::size_t mandatoryInteger = MandatoryInteger(layout);
@@ -105,9 +120,8 @@ char* WritePlainScaledLeft(const SectionLayout& layout, std::uint64_t scaled, bo
     char* out = end;
     // The decimals, less the optional zeros at their end.
     const int decimals = layout.decimalPlaces;
-    const std::uint64_t unit = PowerOf10(decimals);
-    const std::uint64_t whole = scaled / unit;
-    std::uint64_t fraction = scaled - whole * unit;
+    const std::uint64_t whole = WholeUnits(scaled, decimals);
+    std::uint64_t fraction = scaled - whole * PowerOf10(decimals);
     int kept = decimals;
     while (kept > layout.mandatoryDecimals && fraction % 10 == 0) {
         fraction /= 10;
@@ -123,8 +137,6 @@ char* WritePlainScaledLeft(const SectionLayout& layout, std::uint64_t scaled, bo
     }
     return out;
 }
-
-} // namespace
 
 SectionDigits DigitsFor(double value, const SectionLayout& layout, DigitBuffer& buffer) {
     const FixedDigits fixed = RoundToDecimals(value, layout.decimalPlaces, buffer);

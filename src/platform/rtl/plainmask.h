@@ -57,4 +57,10 @@ inline constexpr std::size_t kPlainRoom = 96;
 char* WritePlainLeft(const SectionLayout& layout, double value, const TFormatSettings& fs,
                      char* end);
 
+// WritePlainLeft from the value already rounded: `scaled` whole units of the last decimal place,
+// `sign` when a minus goes in front; nullptr when the mask asks for more integer places than the
+// room holds.
+char* WritePlainScaledLeft(const SectionLayout& layout, std::uint64_t scaled, bool sign,
+                           const TFormatSettings& fs, char* end);
+
 } // namespace rtl::detail

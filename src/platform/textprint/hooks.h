@@ -30,6 +30,10 @@ struct PrintTarget {
     std::string port;
 };
 
+// The port that keeps nothing: a run that only wants its dump or PDF prints here, and the kit
+// does not encode a stream nobody receives.
+inline constexpr const char* kPortaNula = "/dev/null";
+
 struct Hooks {
     std::function<void(TextPreviewWindow&)> showPreview;
     std::function<std::optional<PrintTarget>(QWidget* parent)> choosePrinter;

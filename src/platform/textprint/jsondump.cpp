@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #ifdef __SSE2__
@@ -19,8 +21,8 @@ namespace textprint {
 
 namespace {
 
-// The dump goes out in pieces of about this size when it is written to a file.
-constexpr std::size_t kChunk = 64 * 1024;
+// The dump goes out in pieces of this size when it is written to a file.
+constexpr std::size_t kChunk = 1024 * 1024;
 
 // The most bytes one byte of a text can become: a control character as \u00XX.
 constexpr std::size_t kWorstEscape = 6;
@@ -94,31 +96,56 @@ std::size_t plainRun(std::string_view text, std::size_t pos) {
 }
 
 // The dump's bytes on their way out, written through a cursor into a buffer that is handed on
-// (drained) in pieces. Each writer first asks for room for everything it may write.
+// (drained) in whole pieces of kChunk bytes: a file then grows by large aligned writes, which the
+// kernel keeps in large page-cache folios. Each writer first asks for room for everything it may
+// write; the bytes past the last whole piece stay for the next drain.
 class JsonBuffer {
 public:
-    explicit JsonBuffer(std::size_t capacity) : bytes_(std::max(capacity, kChunk)) {}
+    JsonBuffer() : bytes_(allocate(kChunk + kSlack)) {}
 
-    // Makes room for n more bytes: drains what is there when the buffer is full enough to need
-    // it, and grows it for a piece larger than the buffer.
+    // Makes room for n more bytes: drains the whole pieces there are when the buffer is full
+    // enough to need it, and grows it for an entry larger than the slack.
     template <typename Drain> char* room(std::size_t n, Drain& drain) {
-        if (used_ + n > bytes_.size()) {
-            drain(std::string_view(bytes_.data(), used_));
-            used_ = 0;
-            if (n > bytes_.size()) {
-                bytes_.resize(n);
+        if (used_ + n > size_) {
+            const std::size_t whole = used_ / kChunk * kChunk;
+            if (whole != 0) {
+                drain(std::string_view(bytes_.get(), whole));
+                std::memmove(bytes_.get(), bytes_.get() + whole, used_ - whole);
+                used_ -= whole;
+            }
+            if (used_ + n > size_) {
+                grow(used_ + n);
             }
         }
-        return bytes_.data() + used_;
+        return bytes_.get() + used_;
     }
-    void advance(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    void advance(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.get()); }
     // The end of the buffer: a writer keeping its cursor in a local checks against it, and asks
     // for room (advance, then room) only when an entry does not fit.
-    char* limit() { return bytes_.data() + bytes_.size(); }
-    std::string_view pending() const { return {bytes_.data(), used_}; }
+    char* limit() { return bytes_.get() + size_; }
+    std::string_view pending() const { return {bytes_.get(), used_}; }
 
 private:
-    std::vector<char> bytes_;
+    // Room past a whole piece for the entry that crosses its end.
+    static constexpr std::size_t kSlack = 64 * 1024;
+
+    // The pieces start on a page boundary, so that a file can take them as they are.
+    static constexpr std::align_val_t kAlignment{4096};
+    struct Free {
+        void operator()(char* p) const { ::operator delete[](p, kAlignment); }
+    };
+    using Bytes = std::unique_ptr<char, Free>;
+    static Bytes allocate(std::size_t size) { return Bytes(new (kAlignment) char[size]); }
+
+    void grow(std::size_t size) {
+        Bytes bigger = allocate(size);
+        std::memcpy(bigger.get(), bytes_.get(), used_);
+        bytes_ = std::move(bigger);
+        size_ = size;
+    }
+
+    Bytes bytes_;
+    std::size_t size_ = kChunk + kSlack;
     std::size_t used_ = 0;
 };
 
@@ -287,7 +314,7 @@ std::string DumpJson(const Document& doc) {
     std::string out;
     out.reserve(estimatedSize(doc));
     auto drain = [&out](std::string_view bytes) { out += bytes; };
-    JsonBuffer buffer(kChunk);
+    JsonBuffer buffer;
     writeDump(buffer, drain, doc);
     out += buffer.pending();
     return out;
@@ -296,7 +323,7 @@ std::string DumpJson(const Document& doc) {
 void WriteJsonDump(const Document& doc, const std::string& path) {
     AtomicFileWriter file(path);
     auto drain = [&file](std::string_view bytes) { file.Write(bytes); };
-    JsonBuffer buffer(kChunk);
+    JsonBuffer buffer;
     writeDump(buffer, drain, doc);
     file.Write(buffer.pending());
     file.Commit();

@@ -4,7 +4,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace textprint {
 
@@ -21,26 +31,169 @@ void writeAll(QIODevice& device, const std::string& path, std::string_view bytes
     }
 }
 
+// Direct writes go in whole blocks of this size, from memory aligned to it.
+constexpr std::size_t kBlock = 4096;
+// Pieces smaller than this are gathered before they are written.
+constexpr std::size_t kStaging = 1024 * 1024;
+
+bool aligned(const char* data, std::size_t size) {
+    return reinterpret_cast<std::uintptr_t>(data) % kBlock == 0 && size % kBlock == 0;
+}
+
+std::string lastError() {
+    return std::strerror(errno);
+}
+
+// A name beside the final one that no other writer holds, created with the permissions a new
+// file gets (the process's umask applies).
+int createBeside(const std::string& path, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            path + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path)
-    : path_(std::move(path)), file_(std::make_unique<QSaveFile>(QString::fromStdString(path_))) {
-    // Callers write in large pieces already; the device's own buffer would only copy them again.
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(path_, file_->errorString());
+void AtomicFileWriter::AlignedFree::operator()(char* p) const {
+    ::operator delete[](p, std::align_val_t{kBlock});
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+    fd_ = createBeside(path_, temporary_);
+    if (fd_ < 0) {
+        const std::string reason = lastError();
+        temporary_.clear();
+        fail(reason);
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    direct_ = flags >= 0 && ::fcntl(fd_, F_SETFL, flags | O_DIRECT) == 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() = default; // an uncommitted QSaveFile removes its copy
+void AtomicFileWriter::fail(const std::string& reason) const {
+    throw EPrintError("Não foi possível gravar em \"" + path_ + "\": " + reason);
+}
+
+void AtomicFileWriter::writeAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            fail(lastError());
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Whole aligned blocks around the page cache; false, with the file back on the usual way, when
+// the file system refuses them.
+bool AtomicFileWriter::writeDirect(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0 && errno == EINVAL) {
+            direct_ = false;
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) {
+                fail(lastError());
+            }
+            writeAll(data, size);
+            return false;
+        }
+        if (written <= 0) {
+            fail(lastError());
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the whole blocks gathered so far and keeps the rest at the front.
+void AtomicFileWriter::flushBlocks() {
+    const std::size_t whole = staged_ / kBlock * kBlock;
+    if (whole == 0) {
+        return;
+    }
+    writeDirect(staging_.get(), whole);
+    std::memmove(staging_.get(), staging_.get() + whole, staged_ - whole);
+    staged_ -= whole;
+}
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-    writeAll(*file_, path_, bytes);
+    if (!direct_) {
+        writeAll(bytes.data(), bytes.size());
+        return;
+    }
+    if (staged_ == 0 && aligned(bytes.data(), bytes.size())) {
+        writeDirect(bytes.data(), bytes.size());
+        return;
+    }
+    if (!staging_) {
+        staging_.reset(new (std::align_val_t{kBlock}) char[kStaging]);
+    }
+    while (!bytes.empty() && direct_) {
+        const std::size_t take = std::min(bytes.size(), kStaging - staged_);
+        std::memcpy(staging_.get() + staged_, bytes.data(), take);
+        staged_ += take;
+        bytes.remove_prefix(take);
+        if (staged_ == kStaging) {
+            flushBlocks();
+        }
+    }
+    if (!direct_) { // refused on the way: what is gathered and what is left go the usual way
+        writeAll(staging_.get(), staged_);
+        staged_ = 0;
+        writeAll(bytes.data(), bytes.size());
+    }
 }
 
 void AtomicFileWriter::Commit() {
-    if (!file_->commit()) {
-        fail(path_, file_->errorString());
+    if (direct_ && staged_ > 0) {
+        flushBlocks();
     }
+    if (staged_ > 0) { // less than a block: it goes the usual way
+        if (direct_) {
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) {
+                fail(lastError());
+            }
+            direct_ = false;
+        }
+        writeAll(staging_.get(), staged_);
+        staged_ = 0;
+    }
+    if (::fdatasync(fd_) != 0) {
+        fail(lastError());
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        fail(lastError());
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        fail(lastError());
+    }
+    temporary_.clear();
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -3,16 +3,21 @@
 // renamed over it once complete, so a reader never sees half a file; a device or pipe (a printer
 // port such as /dev/usb/lp0) is written in place.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-
-class QSaveFile;
 
 namespace textprint {
 
 // A regular file written in pieces and put in place only by Commit; dropped without Commit, it
 // leaves whatever was at the path before. Each step raises EPrintError naming the path.
+//
+// The pieces go to the disk around the page cache where the file system allows it (whole blocks
+// from an aligned buffer): a dump of a long run is tens of megabytes, and copied through the
+// cache it would cost the copy and push the run's own data out of the processor caches. The rest
+// of the file, and file systems that refuse such writes, go the usual way. Commit makes the data
+// durable before the file takes the path.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -24,8 +29,21 @@ public:
     void Commit();
 
 private:
+    struct AlignedFree {
+        void operator()(char* p) const;
+    };
+
+    [[noreturn]] void fail(const std::string& reason) const;
+    void writeAll(const char* data, std::size_t size);
+    void flushBlocks();
+    bool writeDirect(const char* data, std::size_t size);
+
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool direct_ = false;
+    std::unique_ptr<char, AlignedFree> staging_; // whole blocks gathered for a direct write
+    std::size_t staged_ = 0;
 };
 
 // Raises EPrintError naming the path when the file cannot be written.

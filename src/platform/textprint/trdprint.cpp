@@ -17,8 +17,6 @@ namespace textprint {
 
 namespace {
 
-constexpr int kLimit = 1000; // lines and columns stop below this
-
 bool endsWithPdf(const std::string& path) {
     return QString::fromStdString(path).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
@@ -55,22 +53,14 @@ bool TRDprint::Abrir() {
     return true;
 }
 
-void TRDprint::ImpF(int linha, int coluna, std::string_view texto, unsigned atributos) {
-    if (texto.empty()) {
-        return;
-    }
+void TRDprint::refusePosition(int linha, int coluna, std::string_view texto) {
     if (!open_) {
         refuse(linha, coluna, texto, "O documento não foi aberto.");
         return;
     }
-    Page& page = doc_.pages.back();
-    if (linha < 1 || coluna < 1 || linha >= kLimit || coluna >= kLimit || coluna > page.columns) {
-        refuse(linha, coluna, texto,
-               "Posição inválida: linha " + std::to_string(linha) + ", coluna " +
-                   std::to_string(coluna) + ".");
-        return;
-    }
-    page.Add(linha, coluna, texto, atributos & Atributo::Todos);
+    refuse(linha, coluna, texto,
+           "Posição inválida: linha " + std::to_string(linha) + ", coluna " +
+               std::to_string(coluna) + ".");
 }
 
 void TRDprint::NovaPagina() {
@@ -143,7 +133,7 @@ void TRDprint::PrintTo(const Document& doc, const PrintTarget& target, const std
         WritePdf(doc, target.port, title);
         return;
     }
-    if (doc.pages.empty()) {
+    if (doc.pages.empty() || (target.printer.empty() && target.port == kPortaNula)) {
         return;
     }
     SendRaw(target, EncodeEscP(doc), title);

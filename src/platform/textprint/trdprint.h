@@ -67,7 +67,16 @@ public:
     // an empty text places nothing. The page keeps its own copy of the text.
     void Imp(int linha, int coluna, std::string_view texto) { ImpF(linha, coluna, texto, 0); }
     // As Imp, with the font-attribute set of Atributo.
-    void ImpF(int linha, int coluna, std::string_view texto, unsigned atributos);
+    void ImpF(int linha, int coluna, std::string_view texto, unsigned atributos) {
+        if (texto.empty()) {
+            return;
+        }
+        if (open_ && fits(linha, coluna)) [[likely]] {
+            doc_.pages.back().Add(linha, coluna, texto, atributos & Atributo::Todos);
+            return;
+        }
+        refusePosition(linha, coluna, texto);
+    }
     // Ends the current page; later positions refer to the next page.
     void NovaPagina();
     // Ends the document and prints it or shows the preview, then writes the requested PDF and
@@ -87,6 +96,15 @@ public:
     static void PrintTo(const Document& doc, const PrintTarget& target, const std::string& title);
 
 private:
+    static constexpr int kLimit = 1000; // lines and columns stop below this
+
+    // Whether the current page of the open document holds the position.
+    bool fits(int linha, int coluna) const {
+        return linha >= 1 && coluna >= 1 && linha < kLimit && coluna < kLimit &&
+               coluna <= doc_.pages.back().columns;
+    }
+    // Reports why ImpF placed nothing at the position.
+    void refusePosition(int linha, int coluna, std::string_view texto);
     Page newPage() const;
     void refuse(int linha, int coluna, std::string_view texto, const std::string& mensagem);
     PrintTarget target() const;
