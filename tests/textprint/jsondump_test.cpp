@@ -72,14 +72,19 @@ TEST(JsonDump, LargeDumpIsTheSumOfItsPages) {
     Document doc;
     std::string expected = "{\"pages\":[";
     for (int p = 0; p < 120; ++p) {
+        // The entries view their texts until the page takes its copies.
+        std::vector<std::string> texts;
+        texts.reserve(601);
         std::vector<Entry> entries;
         for (int line = 1; line <= 60; ++line) {
             for (int col = 1; col <= 10; ++col) {
-                entries.push_back({line, col * 10, "VALOR " + std::to_string(p * 1000 + line), 0});
+                texts.push_back("VALOR " + std::to_string(p * 1000 + line));
+                entries.push_back({line, col * 10, texts.back(), 0});
             }
         }
         if (p == 70) {
-            entries.push_back({61, 1, std::string(30000, '"'), 0});
+            texts.push_back(std::string(30000, '"'));
+            entries.push_back({61, 1, texts.back(), 0});
         }
         doc.pages.push_back(MakePage(72, 170, 6, 20, std::move(entries)));
         if (p != 0) {
