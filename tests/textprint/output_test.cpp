@@ -3,6 +3,7 @@
 #include "textprint/errors.h"
 #include "textprint/escp.h"
 #include "textprint/jsondump.h"
+#include "textprint/outputfile.h"
 #include "textprint/rawprint.h"
 #include "textprint/trdprint.h"
 
@@ -10,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace textprint {
 namespace {
@@ -147,6 +150,70 @@ TEST_F(TRDprintOutput, DumpAndPdfAreWrittenEvenWhenPrintingFails) {
     EXPECT_THROW(rd_.Fechar(), EPrintError);
     EXPECT_EQ(ReadFile(path("nota.json")), DumpJson(rd_.UltimoDocumento()));
     EXPECT_EQ(ReadFile(path("nota.pdf")).substr(0, 5), "%PDF-");
+}
+
+// The dump asked for before the pages end is written as they end; asked for later, or moved to
+// another path on the way, it is written whole. Either way the path keeps its previous file until
+// Fechar, then holds the dump of the document, and nothing else is left in the folder.
+TEST(TRDprintDump, HoldsTheDocumentWhenItWasAskedForEarlyLateOrMoved) {
+    enum class When { BeforeThePages, AfterTheFirstPage, MovedOnTheWay };
+    for (const When when : {When::BeforeThePages, When::AfterTheFirstPage, When::MovedOnTheWay}) {
+        const QTemporaryDir dir;
+        const std::string first = dir.filePath("nota.json").toStdString();
+        const std::string moved = dir.filePath("outra.json").toStdString();
+        WriteFileAtomically(first, "ANTERIOR");
+        TRDprint rd;
+        rd.PortaComunicacao = kPortaNula;
+        rd.TamanhoQteColunas = 170;
+        rd.Abrir();
+        if (when != When::AfterTheFirstPage) {
+            rd.ArquivoDump = first;
+        }
+        for (int page = 0; page < 4; ++page) {
+            rd.Imp(30, 5, "ITEM " + std::to_string(page));
+            rd.ImpF(7, 148, std::to_string(1000 + page), Atributo::Expandido);
+            if (page == 1) {
+                rd.ArquivoDump = when == When::MovedOnTheWay ? moved : first;
+            }
+            if (page < 3) {
+                rd.NovaPagina();
+            }
+        }
+        EXPECT_EQ(ReadFile(QString::fromStdString(first)), "ANTERIOR");
+        rd.Fechar();
+
+        const std::string expected = DumpJson(rd.UltimoDocumento());
+        ASSERT_EQ(rd.UltimoDocumento().pages.size(), 4u);
+        const std::string& target = when == When::MovedOnTheWay ? moved : first;
+        EXPECT_EQ(ReadFile(QString::fromStdString(target)), expected);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(files, when == When::MovedOnTheWay ? QStringList({"nota.json", "outra.json"})
+                                                     : QStringList({"nota.json"}));
+    }
+}
+
+// A dump that cannot be started fails at Fechar, after the document was printed, and leaves the
+// component closed; a document dropped by Abrir leaves no dump behind.
+TEST(TRDprintDump, FailureWaitsForFecharAndADroppedDocumentLeavesNothing) {
+    const QTemporaryDir dir;
+    TRDprint rd;
+    rd.PortaComunicacao = dir.filePath("nota.prn").toStdString();
+    rd.ArquivoDump = dir.filePath("nao/existe.json").toStdString();
+    rd.Abrir();
+    rd.Imp(1, 1, "A");
+    rd.NovaPagina();
+    rd.Imp(1, 1, "B");
+    EXPECT_THROW(rd.Fechar(), EPrintError);
+    EXPECT_FALSE(rd.Aberto());
+    EXPECT_EQ(ReadFile(dir.filePath("nota.prn")), EncodeEscP(rd.UltimoDocumento()));
+
+    rd.PortaComunicacao = kPortaNula;
+    rd.ArquivoDump = dir.filePath("largada.json").toStdString();
+    rd.Abrir();
+    rd.Imp(1, 1, "A");
+    rd.NovaPagina();
+    rd.Abrir();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"nota.prn"});
 }
 
 TEST(PortNames, ClassicNamesAreRecognised) {

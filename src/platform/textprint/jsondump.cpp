@@ -283,15 +283,21 @@ template <typename Drain> void writePage(JsonBuffer& buffer, Drain& drain, const
     buffer.advance(put(buffer.room(2, drain), "]}"));
 }
 
-// The whole dump through the buffer; what is left in it at the end is the caller's.
-template <typename Drain> void writeDump(JsonBuffer& buffer, Drain& drain, const Document& doc) {
+// The dump's opening, its pages one after the other, and its end, through the buffer; what is
+// left in it at the end is the caller's.
+template <typename Drain> void writeStart(JsonBuffer& buffer, Drain& drain) {
     buffer.advance(put(buffer.room(16, drain), "{\"pages\":["));
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i != 0) {
-            buffer.advance(put(buffer.room(1, drain), ","));
-        }
-        writePage(buffer, drain, doc.pages[i]);
+}
+
+template <typename Drain>
+void writeNextPage(JsonBuffer& buffer, Drain& drain, const Page& page, bool first) {
+    if (!first) {
+        buffer.advance(put(buffer.room(1, drain), ","));
     }
+    writePage(buffer, drain, page);
+}
+
+template <typename Drain> void writeEnd(JsonBuffer& buffer, Drain& drain) {
     buffer.advance(put(buffer.room(4, drain), "]}\n"));
 }
 
@@ -315,18 +321,51 @@ std::string DumpJson(const Document& doc) {
     out.reserve(estimatedSize(doc));
     auto drain = [&out](std::string_view bytes) { out += bytes; };
     JsonBuffer buffer;
-    writeDump(buffer, drain, doc);
+    writeStart(buffer, drain);
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        writeNextPage(buffer, drain, doc.pages[i], i == 0);
+    }
+    writeEnd(buffer, drain);
     out += buffer.pending();
     return out;
 }
 
-void WriteJsonDump(const Document& doc, const std::string& path) {
-    AtomicFileWriter file(path);
-    auto drain = [&file](std::string_view bytes) { file.Write(bytes); };
+struct JsonDumpWriter::State {
+    explicit State(const std::string& path) : file(path) {}
+
+    void drain(std::string_view bytes) { file.Write(bytes); }
+
+    AtomicFileWriter file;
     JsonBuffer buffer;
-    writeDump(buffer, drain, doc);
-    file.Write(buffer.pending());
-    file.Commit();
+    bool first = true;
+};
+
+JsonDumpWriter::JsonDumpWriter(const std::string& path) : state_(std::make_unique<State>(path)) {
+    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
+    writeStart(state_->buffer, drain);
+}
+
+JsonDumpWriter::~JsonDumpWriter() = default;
+
+void JsonDumpWriter::AddPage(const Page& page) {
+    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
+    writeNextPage(state_->buffer, drain, page, state_->first);
+    state_->first = false;
+}
+
+void JsonDumpWriter::Finish() {
+    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
+    writeEnd(state_->buffer, drain);
+    state_->file.Write(state_->buffer.pending());
+    state_->file.Commit();
+}
+
+void WriteJsonDump(const Document& doc, const std::string& path) {
+    JsonDumpWriter dump(path);
+    for (const Page& page : doc.pages) {
+        dump.AddPage(page);
+    }
+    dump.Finish();
 }
 
 } // namespace textprint

@@ -36,6 +36,8 @@ template <typename Output> void attempt(std::exception_ptr& first, Output&& outp
 
 TRDprint::TRDprint(QObject* parent) : QObject(parent) {}
 
+TRDprint::~TRDprint() = default;
+
 Page TRDprint::newPage() const {
     Page page;
     page.lines = TamanhoQteLinhas;
@@ -47,6 +49,8 @@ Page TRDprint::newPage() const {
 
 bool TRDprint::Abrir() {
     doc_ = Document{};
+    dump_.reset();
+    dumpFailure_ = nullptr;
     doc_.pages.push_back(newPage());
     erros_.clear();
     open_ = true;
@@ -67,6 +71,7 @@ void TRDprint::NovaPagina() {
     if (open_) {
         // The finished page is put in order now, while it is still in the cache.
         SortEntries(doc_.pages.back());
+        streamPage(doc_.pages.back());
         // A document's pages tend to hold as many entries as the page before.
         const std::size_t expected = doc_.pages.back().entries.size();
         doc_.pages.push_back(newPage());
@@ -101,15 +106,56 @@ void TRDprint::Fechar() {
 
     std::exception_ptr failure;
     attempt(failure, [this] { printOrPreview(last_); });
-    if (!ArquivoDump.empty()) {
-        attempt(failure, [this] { WriteJsonDump(last_, ArquivoDump); });
-    }
+    attempt(failure, [this] { writeDump(); });
     if (!ArquivoPdf.empty()) {
         attempt(failure, [this] { WritePdf(last_, ArquivoPdf, Titulo); });
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+// A finished page goes to the dump at once. The dump starts with the first page that ends; one
+// asked for later, or moved to another path on the way, is written whole by Fechar. Failing to
+// start or to go on, it stops and its failure waits for Fechar.
+void TRDprint::streamPage(const Page& page) {
+    const bool first = doc_.pages.size() == 1;
+    if (ArquivoDump.empty() || dumpFailure_ || (!dump_ && !first)) {
+        return;
+    }
+    if (dump_ && dumpPath_ != ArquivoDump) {
+        dump_.reset();
+        return;
+    }
+    try {
+        if (!dump_) {
+            dump_ = std::make_unique<JsonDumpWriter>(ArquivoDump);
+            dumpPath_ = ArquivoDump;
+        }
+        dump_->AddPage(page);
+    } catch (...) {
+        dumpFailure_ = std::current_exception();
+        dump_.reset();
+    }
+}
+
+// Ends the dump of the document just closed: the pages streamed so far and the last one, or
+// the whole document when the dump was asked for (or moved) after pages had ended.
+void TRDprint::writeDump() {
+    const std::unique_ptr<JsonDumpWriter> stream = std::move(dump_);
+    const std::exception_ptr streamFailure = std::exchange(dumpFailure_, nullptr);
+    if (ArquivoDump.empty()) {
+        return;
+    }
+    if (streamFailure) {
+        std::rethrow_exception(streamFailure);
+    }
+    if (stream && dumpPath_ == ArquivoDump && !last_.pages.empty()) {
+        stream->AddPage(last_.pages.back());
+        stream->Finish();
+        return;
+    }
+    WriteJsonDump(last_, ArquivoDump);
 }
 
 void TRDprint::printOrPreview(const Document& doc) {

@@ -20,12 +20,16 @@
 
 #include <QObject>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace textprint {
+
+class JsonDumpWriter;
 
 struct TOpcoesPreview {
     bool Preview = false; // true: Fechar shows the preview; false: Fechar prints
@@ -44,6 +48,7 @@ class TRDprint : public QObject {
     Q_OBJECT
 public:
     explicit TRDprint(QObject* parent = nullptr);
+    ~TRDprint() override;
 
     TOpcoesPreview OpcoesPreview;
     int TamanhoQteLinhas = 66;
@@ -109,11 +114,18 @@ private:
     void refuse(int linha, int coluna, std::string_view texto, const std::string& mensagem);
     PrintTarget target() const;
     void printOrPreview(const Document& doc);
+    void streamPage(const Page& page);
+    void writeDump();
 
     bool open_ = false;
     Document doc_;
     Document last_;
     std::vector<TRDprintErro> erros_;
+    // The dump of the open document, written as its pages end (while they are still in the
+    // processor's caches) to dumpPath_; a failure on the way waits for Fechar.
+    std::unique_ptr<JsonDumpWriter> dump_;
+    std::string dumpPath_;
+    std::exception_ptr dumpFailure_;
 };
 
 } // namespace textprint
