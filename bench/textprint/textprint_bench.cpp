@@ -105,21 +105,22 @@ Document makeFormDocument() {
     return doc;
 }
 
-void BM_DumpJsonForm(benchmark::State& state) {
+// One writer over the form-sized document, entries per second.
+template <typename Writer> void writeForms(benchmark::State& state, Writer write) {
     const Document doc = makeFormDocument();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DumpJson(doc));
+        benchmark::DoNotOptimize(write(doc));
     }
     state.SetItemsProcessed(state.iterations() * kPages * kFormEntriesPerPage);
+}
+
+void BM_DumpJsonForm(benchmark::State& state) {
+    writeForms(state, [](const Document& doc) { return DumpJson(doc); });
 }
 BENCHMARK(BM_DumpJsonForm)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeEscPForm(benchmark::State& state) {
-    const Document doc = makeFormDocument();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(EncodeEscP(doc));
-    }
-    state.SetItemsProcessed(state.iterations() * kPages * kFormEntriesPerPage);
+    writeForms(state, [](const Document& doc) { return EncodeEscP(doc); });
 }
 BENCHMARK(BM_EncodeEscPForm)->Unit(benchmark::kMillisecond);
 

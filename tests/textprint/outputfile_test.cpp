@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -32,16 +30,13 @@ std::string Pattern(std::size_t size, char seed) {
     return bytes;
 }
 
-// A copy of the bytes on a page boundary, as the dump hands out its pieces.
-struct PageAligned {
-    explicit PageAligned(const std::string& bytes)
-        : data(new (std::align_val_t{4096}) char[bytes.size() + 1]), size(bytes.size()) {
+// A copy of the bytes on a block boundary, as the dump hands out its pieces.
+struct BlockAligned {
+    explicit BlockAligned(const std::string& bytes)
+        : data(AllocateFileBuffer(bytes.size() + 1)), size(bytes.size()) {
         bytes.copy(data.get(), bytes.size());
     }
-    struct Free {
-        void operator()(char* p) const { ::operator delete[](p, std::align_val_t{4096}); }
-    };
-    std::unique_ptr<char, Free> data;
+    FileBuffer data;
     std::size_t size;
 };
 
@@ -70,7 +65,7 @@ TEST(AtomicFileWriter, FileHoldsEveryPieceInOrder) {
                     const std::string piece = Pattern(size, seed++);
                     expected += piece;
                     if (alignedPieces) {
-                        const PageAligned copy(piece);
+                        const BlockAligned copy(piece);
                         file.Write(std::string_view(copy.data.get(), copy.size));
                     } else {
                         file.Write(piece);

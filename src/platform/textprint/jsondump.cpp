@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #ifdef __SSE2__
@@ -96,12 +95,12 @@ std::size_t plainRun(std::string_view text, std::size_t pos) {
 }
 
 // The dump's bytes on their way out, written through a cursor into a buffer that is handed on
-// (drained) in whole pieces of kChunk bytes: a file then grows by large aligned writes, which the
-// kernel keeps in large page-cache folios. Each writer first asks for room for everything it may
-// write; the bytes past the last whole piece stay for the next drain.
+// (drained) in whole pieces of kChunk bytes from a file buffer: a file takes them as they are, in
+// large aligned writes. Each writer first asks for room for everything it may write; the bytes
+// past the last whole piece stay for the next drain.
 class JsonBuffer {
 public:
-    JsonBuffer() : bytes_(allocate(kChunk + kSlack)) {}
+    JsonBuffer() : bytes_(AllocateFileBuffer(kChunk + kSlack)) {}
 
     // Makes room for n more bytes: drains the whole pieces there are when the buffer is full
     // enough to need it, and grows it for an entry larger than the slack.
@@ -129,22 +128,14 @@ private:
     // Room past a whole piece for the entry that crosses its end.
     static constexpr std::size_t kSlack = 64 * 1024;
 
-    // The pieces start on a page boundary, so that a file can take them as they are.
-    static constexpr std::align_val_t kAlignment{4096};
-    struct Free {
-        void operator()(char* p) const { ::operator delete[](p, kAlignment); }
-    };
-    using Bytes = std::unique_ptr<char, Free>;
-    static Bytes allocate(std::size_t size) { return Bytes(new (kAlignment) char[size]); }
-
     void grow(std::size_t size) {
-        Bytes bigger = allocate(size);
+        FileBuffer bigger = AllocateFileBuffer(size);
         std::memcpy(bigger.get(), bytes_.get(), used_);
         bytes_ = std::move(bigger);
         size_ = size;
     }
 
-    Bytes bytes_;
+    FileBuffer bytes_;
     std::size_t size_ = kChunk + kSlack;
     std::size_t used_ = 0;
 };
@@ -330,10 +321,11 @@ std::string DumpJson(const Document& doc) {
     return out;
 }
 
+// The dump being written and its file; it drains the buffer into the file.
 struct JsonDumpWriter::State {
     explicit State(const std::string& path) : file(path) {}
 
-    void drain(std::string_view bytes) { file.Write(bytes); }
+    void operator()(std::string_view bytes) { file.Write(bytes); }
 
     AtomicFileWriter file;
     JsonBuffer buffer;
@@ -341,21 +333,18 @@ struct JsonDumpWriter::State {
 };
 
 JsonDumpWriter::JsonDumpWriter(const std::string& path) : state_(std::make_unique<State>(path)) {
-    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
-    writeStart(state_->buffer, drain);
+    writeStart(state_->buffer, *state_);
 }
 
 JsonDumpWriter::~JsonDumpWriter() = default;
 
 void JsonDumpWriter::AddPage(const Page& page) {
-    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
-    writeNextPage(state_->buffer, drain, page, state_->first);
+    writeNextPage(state_->buffer, *state_, page, state_->first);
     state_->first = false;
 }
 
 void JsonDumpWriter::Finish() {
-    auto drain = [this](std::string_view bytes) { state_->drain(bytes); };
-    writeEnd(state_->buffer, drain);
+    writeEnd(state_->buffer, *state_);
     state_->file.Write(state_->buffer.pending());
     state_->file.Commit();
 }

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace textprint {
@@ -31,13 +30,11 @@ void writeAll(QIODevice& device, const std::string& path, std::string_view bytes
     }
 }
 
-// Direct writes go in whole blocks of this size, from memory aligned to it.
-constexpr std::size_t kBlock = 4096;
 // Pieces smaller than this are gathered before they are written.
 constexpr std::size_t kStaging = 1024 * 1024;
 
 bool aligned(const char* data, std::size_t size) {
-    return reinterpret_cast<std::uintptr_t>(data) % kBlock == 0 && size % kBlock == 0;
+    return reinterpret_cast<std::uintptr_t>(data) % kFileBlock == 0 && size % kFileBlock == 0;
 }
 
 std::string lastError() {
@@ -60,10 +57,6 @@ int createBeside(const std::string& path, std::string& temporary) {
 }
 
 } // namespace
-
-void AtomicFileWriter::AlignedFree::operator()(char* p) const {
-    ::operator delete[](p, std::align_val_t{kBlock});
-}
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     fd_ = createBeside(path_, temporary_);
@@ -89,70 +82,52 @@ void AtomicFileWriter::fail(const std::string& reason) const {
     throw EPrintError("Não foi possível gravar em \"" + path_ + "\": " + reason);
 }
 
+// Direct writes stop here: a file system that refuses them takes the rest the usual way.
+void AtomicFileWriter::leaveDirect() {
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) {
+        fail(lastError());
+    }
+    direct_ = false;
+}
+
 void AtomicFileWriter::writeAll(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            fail(lastError());
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-// Whole aligned blocks around the page cache; false, with the file back on the usual way, when
-// the file system refuses them.
-bool AtomicFileWriter::writeDirect(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) {
+        if (written < 0 && errno == EINVAL && direct_) {
+            leaveDirect();
             continue;
         }
-        if (written < 0 && errno == EINVAL) {
-            direct_ = false;
-            const int flags = ::fcntl(fd_, F_GETFL);
-            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) {
-                fail(lastError());
-            }
-            writeAll(data, size);
-            return false;
-        }
         if (written <= 0) {
             fail(lastError());
         }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
 }
 
 // Writes the whole blocks gathered so far and keeps the rest at the front.
 void AtomicFileWriter::flushBlocks() {
-    const std::size_t whole = staged_ / kBlock * kBlock;
-    if (whole == 0) {
-        return;
-    }
-    writeDirect(staging_.get(), whole);
+    const std::size_t whole = staged_ / kFileBlock * kFileBlock;
+    writeAll(staging_.get(), whole);
     std::memmove(staging_.get(), staging_.get() + whole, staged_ - whole);
     staged_ -= whole;
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-    if (!direct_) {
+    // Written as they are when nothing waits before them: on the usual way any piece, directly
+    // a piece of whole blocks on a block boundary.
+    if (staged_ == 0 && (!direct_ || aligned(bytes.data(), bytes.size()))) {
         writeAll(bytes.data(), bytes.size());
         return;
     }
-    if (staged_ == 0 && aligned(bytes.data(), bytes.size())) {
-        writeDirect(bytes.data(), bytes.size());
-        return;
-    }
     if (!staging_) {
-        staging_.reset(new (std::align_val_t{kBlock}) char[kStaging]);
+        staging_ = AllocateFileBuffer(kStaging);
     }
-    while (!bytes.empty() && direct_) {
+    while (!bytes.empty()) {
         const std::size_t take = std::min(bytes.size(), kStaging - staged_);
         std::memcpy(staging_.get() + staged_, bytes.data(), take);
         staged_ += take;
@@ -161,24 +136,13 @@ void AtomicFileWriter::Write(std::string_view bytes) {
             flushBlocks();
         }
     }
-    if (!direct_) { // refused on the way: what is gathered and what is left go the usual way
-        writeAll(staging_.get(), staged_);
-        staged_ = 0;
-        writeAll(bytes.data(), bytes.size());
-    }
 }
 
 void AtomicFileWriter::Commit() {
-    if (direct_ && staged_ > 0) {
+    if (staged_ > 0) {
         flushBlocks();
-    }
-    if (staged_ > 0) { // less than a block: it goes the usual way
-        if (direct_) {
-            const int flags = ::fcntl(fd_, F_GETFL);
-            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) {
-                fail(lastError());
-            }
-            direct_ = false;
+        if (direct_) { // less than a block is left: it goes the usual way
+            leaveDirect();
         }
         writeAll(staging_.get(), staged_);
         staged_ = 0;

@@ -5,10 +5,21 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 namespace textprint {
+
+// Memory a file written by AtomicFileWriter takes as it is: it starts on a block boundary.
+inline constexpr std::size_t kFileBlock = 4096;
+struct FileBufferFree {
+    void operator()(char* p) const { ::operator delete[](p, std::align_val_t{kFileBlock}); }
+};
+using FileBuffer = std::unique_ptr<char, FileBufferFree>;
+inline FileBuffer AllocateFileBuffer(std::size_t size) {
+    return FileBuffer(new (std::align_val_t{kFileBlock}) char[size]);
+}
 
 // A regular file written in pieces and put in place only by Commit; dropped without Commit, it
 // leaves whatever was at the path before. Each step raises EPrintError naming the path.
@@ -29,20 +40,16 @@ public:
     void Commit();
 
 private:
-    struct AlignedFree {
-        void operator()(char* p) const;
-    };
-
     [[noreturn]] void fail(const std::string& reason) const;
     void writeAll(const char* data, std::size_t size);
     void flushBlocks();
-    bool writeDirect(const char* data, std::size_t size);
+    void leaveDirect();
 
     std::string path_;
     std::string temporary_;
     int fd_ = -1;
     bool direct_ = false;
-    std::unique_ptr<char, AlignedFree> staging_; // whole blocks gathered for a direct write
+    FileBuffer staging_; // pieces gathered into whole blocks
     std::size_t staged_ = 0;
 };
 
