@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,38 @@ TEST(AtomicFileWriter, WithoutCommitThePreviousFileStays) {
     }
     EXPECT_EQ(ReadFile(QString::fromStdString(path)), "ANTERIOR");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"saida.json"});
+}
+
+mode_t PermissionsOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+}
+
+// Sets the process's umask for a scope.
+struct Umask {
+    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    ~Umask() { ::umask(previous); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+    mode_t previous;
+};
+
+TEST(AtomicFileWriter, ReplacedFileKeepsItsPermissionsNewFileFollowsTheUmask) {
+    const Umask mask(022);
+    const QTemporaryDir dir;
+    for (const mode_t mode : {0600, 0640, 0664, 0444}) {
+        const std::string path = dir.filePath("saida.prn").toStdString();
+        std::filesystem::remove(path);
+        WriteFileAtomically(path, "ANTERIOR");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        WriteFileAtomically(path, "NOVO");
+        EXPECT_EQ(ReadFile(QString::fromStdString(path)), "NOVO");
+        EXPECT_EQ(PermissionsOf(path), mode) << std::oct << mode;
+    }
+    const std::string fresh = dir.filePath("nova.prn").toStdString();
+    WriteFileAtomically(fresh, "NOVO");
+    EXPECT_EQ(PermissionsOf(fresh), mode_t{0644});
 }
 
 TEST(AtomicFileWriter, MissingFolderIsAClearError) {

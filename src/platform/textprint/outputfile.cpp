@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,12 +57,29 @@ int createBeside(const std::string& path, std::string& temporary) {
     return -1;
 }
 
+// A file that replaces another keeps its permissions, as an edit of it in place would; a new one
+// keeps those it was created with.
+bool keepPermissionsOf(const std::string& path, int fd) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) {
+        return true;
+    }
+    return ::fchmod(fd, existing.st_mode & 0777) == 0;
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     fd_ = createBeside(path_, temporary_);
     if (fd_ < 0) {
         const std::string reason = lastError();
+        temporary_.clear();
+        fail(reason);
+    }
+    if (!keepPermissionsOf(path_, fd_)) {
+        const std::string reason = lastError();
+        ::close(std::exchange(fd_, -1));
+        ::unlink(temporary_.c_str());
         temporary_.clear();
         fail(reason);
     }

@@ -22,7 +22,8 @@ inline FileBuffer AllocateFileBuffer(std::size_t size) {
 }
 
 // A regular file written in pieces and put in place only by Commit; dropped without Commit, it
-// leaves whatever was at the path before. Each step raises EPrintError naming the path.
+// leaves whatever was at the path before, and a file it replaces passes on its permissions. Each
+// step raises EPrintError naming the path.
 //
 // The pieces go to the disk around the page cache where the file system allows it (whole blocks
 // from an aligned buffer): a dump of a long run is tens of megabytes, and copied through the
