@@ -78,9 +78,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     }
     if (!keepPermissionsOf(path_, fd_)) {
         const std::string reason = lastError();
-        ::close(std::exchange(fd_, -1));
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+        discard();
         fail(reason);
     }
     const int flags = ::fcntl(fd_, F_GETFL);
@@ -88,11 +86,17 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+// Drops the file being written; whatever was at the path stays.
+void AtomicFileWriter::discard() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        ::close(std::exchange(fd_, -1));
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        temporary_.clear();
     }
 }
 

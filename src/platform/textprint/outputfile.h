@@ -45,6 +45,7 @@ private:
     void writeAll(const char* data, std::size_t size);
     void flushBlocks();
     void leaveDirect();
+    void discard();
 
     std::string path_;
     std::string temporary_;

@@ -2,8 +2,9 @@
 // The pages a text-page document is made of: a character grid per page (lines by columns at a
 // default pitch and line spacing) and the texts placed on it, each with its font attributes.
 
+#include "textprint/wordcopy.h"
+
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,34 +74,14 @@ public:
             startBlock(text.size());
         }
         char* const kept = next_;
-        copy(kept, text);
+        // Form texts are mostly short: copied a word or two at a time.
+        detail::CopyChecked<detail::AnyByte>(kept, text);
         next_ += text.size();
         left_ -= text.size();
         return {kept, text.size()};
     }
 
 private:
-    // Texts of four to sixteen bytes, the most common on a form, as two overlapping words.
-    static void copy(char* to, std::string_view text) {
-        const char* const from = text.data();
-        const std::size_t size = text.size();
-        if (size >= 8 && size <= 16) {
-            copyWord<std::uint64_t>(to, from, size);
-        } else if (size >= 4 && size < 8) {
-            copyWord<std::uint32_t>(to, from, size);
-        } else {
-            std::memcpy(to, from, size);
-        }
-    }
-    template <typename Word> static void copyWord(char* to, const char* from, std::size_t size) {
-        Word first;
-        Word last;
-        std::memcpy(&first, from, sizeof first);
-        std::memcpy(&last, from + size - sizeof last, sizeof last);
-        std::memcpy(to, &first, sizeof first);
-        std::memcpy(to + size - sizeof last, &last, sizeof last);
-    }
-
     // Takes a new block with room for at least `size` bytes.
     void startBlock(std::size_t size);
 

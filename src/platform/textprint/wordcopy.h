@@ -71,4 +71,10 @@ template <typename Rule>
     return Rule::Word(kFill | first | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 16));
 }
 
+// The rule under which every byte passes: CopyChecked as a plain copy of a short text.
+struct AnyByte {
+    static bool Word(std::uint64_t) { return true; }
+    static bool Words(std::uint64_t, std::uint64_t) { return true; }
+};
+
 } // namespace textprint::detail
