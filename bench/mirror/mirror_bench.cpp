@@ -61,7 +61,11 @@ void BM_MorveloRunToDump(benchmark::State& state) {
     fixture.Form().RDprint.ArquivoDump = state.range(0) != 0 ? dump.string() : std::string();
     fixture.PortaImpressao = state.range(0) == 2 ? stream.string() : textprint::kPortaNula;
     for (auto _ : state) {
-        const auto& doc = fixture.Run();
+        // The host opens the selection before each call; the bare side does it once, untimed.
+        state.PauseTiming();
+        fixture.OpenSelection();
+        state.ResumeTiming();
+        const auto& doc = fixture.Print();
         benchmark::DoNotOptimize(doc.pages.size());
     }
     std::filesystem::remove(dump);

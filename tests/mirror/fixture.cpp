@@ -150,9 +150,17 @@ TF_Espelho_Nota_Saida& MirrorFixture::Form() {
     return *form_;
 }
 
+void MirrorFixture::OpenSelection() {
+    Form().AbrirConsultasDaSelecao(1);
+}
+
 const textprint::Document& MirrorFixture::Run(bool cancelar) {
+    OpenSelection();
+    return Print(cancelar);
+}
+
+const textprint::Document& MirrorFixture::Print(bool cancelar) {
     TF_Espelho_Nota_Saida& form = Form();
-    form.AbrirConsultasDaSelecao(1);
     textprint::ScopedHooks hooks;
     hooks.current().choosePrinter =
         [cancelar, porta = PortaImpressao](QWidget*) -> std::optional<textprint::PrintTarget> {

@@ -77,8 +77,12 @@ public:
 
     // The host form, built on the fixture and opened as the host opens it before a run.
     TF_Espelho_Nota_Saida& Form();
-    // Runs the Morvelo form over the selection; the print dialog answers with PortaImpressao,
-    // or cancels. Returns the document the run ended.
+    // Opens the selection's queries on the host form, as the host does before each call.
+    void OpenSelection();
+    // Runs the Morvelo form over the selection the host form has open; the print dialog answers
+    // with PortaImpressao, or cancels. Returns the document the run ended.
+    const textprint::Document& Print(bool cancelar = false);
+    // OpenSelection, then Print.
     const textprint::Document& Run(bool cancelar = false);
 
     // Where the print dialog sends the run: the null port unless a test wants the stream.
