@@ -22,16 +22,8 @@
 namespace textprint {
 namespace {
 
+using testing::FileBytes;
 using testing::ReadFile;
-
-// Bytes that differ from block to block, so that a misplaced block shows.
-std::string Pattern(std::size_t size, char seed) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(seed + static_cast<char>(i * 7 + i / 4096));
-    }
-    return bytes;
-}
 
 // A copy of the bytes on a block boundary, as the dump hands out its pieces.
 struct BlockAligned {
@@ -65,7 +57,7 @@ TEST(AtomicFileWriter, FileHoldsEveryPieceInOrder) {
                 AtomicFileWriter file(path);
                 char seed = 'a';
                 for (const std::size_t size : sizes) {
-                    const std::string piece = Pattern(size, seed++);
+                    const std::string piece = FileBytes(size, seed++);
                     expected += piece;
                     if (alignedPieces) {
                         const BlockAligned copy(piece);
@@ -89,7 +81,7 @@ TEST(AtomicFileWriter, WithoutCommitThePreviousFileStays) {
     WriteFileAtomically(path, "ANTERIOR");
     {
         AtomicFileWriter file(path);
-        file.Write(Pattern(3 * 1024 * 1024, 'x'));
+        file.Write(FileBytes(3 * 1024 * 1024, 'x'));
     }
     EXPECT_EQ(ReadFile(QString::fromStdString(path)), "ANTERIOR");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"saida.json"});

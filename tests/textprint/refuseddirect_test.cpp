@@ -48,15 +48,8 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
 namespace textprint {
 namespace {
 
+using testing::FileBytes;
 using testing::ReadFile;
-
-std::string Pattern(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
-    }
-    return bytes;
-}
 
 // Sets the wrapper for a scope.
 struct RefusedDirectWrites {
@@ -95,7 +88,7 @@ TEST(AtomicFileWriterRefusedDirect, TheRestGoesTheUsualWayAndTheFileIsWhole) {
     if (!TakesDirectFlag(dir))
         GTEST_SKIP() << "the temporary folder's file system never writes directly";
     const std::string path = dir.filePath("saida.json").toStdString();
-    const std::string bytes = Pattern(4 * kMiB + 321);
+    const std::string bytes = FileBytes(4 * kMiB + 321, 'a');
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.directWritesAllowed << " allowed, pieces of "
                                           << c.pieceSize << (c.alignedPieces ? " aligned" : ""));

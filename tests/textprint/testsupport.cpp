@@ -61,6 +61,14 @@ std::string ReadFile(const QString& path) {
     return file.readAll().toStdString();
 }
 
+std::string FileBytes(std::size_t size, char seed) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(seed + static_cast<char>(i * 7 + i / 4096));
+    }
+    return bytes;
+}
+
 void ForEachPlaceAround(const std::function<void(const std::string&, const std::string&)>& check) {
     for (std::size_t length = 1; length <= 20; ++length) {
         for (std::size_t at = 0; at < length; ++at) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
 std::string Readable(const std::string& bytes);
 
 std::string ReadFile(const QString& path);
+
+// `size` bytes that differ from block to block of a file, so that a misplaced block shows.
+std::string FileBytes(std::size_t size, char seed);
 
 // Every placement of a special byte sequence in texts of 1 to 20 bytes, around the eight-byte
 // steps of the page writers: `check(before, after)` with the plain bytes on either side.
