@@ -1,6 +1,6 @@
 // 1,000 invoices of 20 items each: the Morvelo run to a page dump, against the bare execution,
 // on the same connection, of the queries the run opens for each invoice. Both report invoices
-// per second.
+// per second; BM_MorveloRunOverBare times the two in turn and reports their ratio.
 
 #include "fixture.h"
 
@@ -14,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -48,29 +51,32 @@ mirrortest::MirrorFixture& Fixture() {
     return *fixture;
 }
 
+std::filesystem::path DumpPath() {
+    return std::filesystem::temp_directory_path() / "qorda-bench-mirror.json";
+}
+
+std::filesystem::path StreamPath() {
+    return std::filesystem::temp_directory_path() / "qorda-bench-mirror.prn";
+}
+
 // What the run writes, by the benchmark's argument:
 //   1  the JSON dump, the stream to the null port as a dump-only run of qorda-host prints it
 //      (the measured case);
 //   0  nothing: the pages alone, to show what the dump costs;
 //   2  the ESC/P stream to a file and the dump, everything a printing run with a dump writes.
-void BM_MorveloRunToDump(benchmark::State& state) {
-    auto& fixture = Fixture();
-    const auto folder = std::filesystem::temp_directory_path();
-    const auto dump = folder / "qorda-bench-mirror.json";
-    const auto stream = folder / "qorda-bench-mirror.prn";
-    fixture.Form().RDprint.ArquivoDump = state.range(0) != 0 ? dump.string() : std::string();
-    fixture.PortaImpressao = state.range(0) == 2 ? stream.string() : textprint::kPortaNula;
-    for (auto _ : state) {
-        // The host opens the selection before each call; the bare side does it once, untimed.
-        state.PauseTiming();
-        fixture.OpenSelection();
-        state.ResumeTiming();
-        const auto& doc = fixture.Print();
-        benchmark::DoNotOptimize(doc.pages.size());
-    }
-    std::filesystem::remove(dump);
-    std::filesystem::remove(stream);
+void SetOutput(mirrortest::MirrorFixture& fixture, const std::int64_t what) {
+    fixture.Form().RDprint.ArquivoDump = what != 0 ? DumpPath().string() : std::string();
+    fixture.PortaImpressao = what == 2 ? StreamPath().string() : textprint::kPortaNula;
+}
+
+void ResetOutput(mirrortest::MirrorFixture& fixture) {
+    std::filesystem::remove(DumpPath());
+    std::filesystem::remove(StreamPath());
+    fixture.Form().RDprint.ArquivoDump.clear();
     fixture.PortaImpressao = textprint::kPortaNula;
+}
+
+void ReportInvoices(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNotas);
     state.counters["invoices/s"] = benchmark::Counter(
         static_cast<double>(kNotas), benchmark::Counter::kIsIterationInvariantRate);
@@ -86,42 +92,122 @@ void Reopen(db::TQuery& query, double sequencial) {
 }
 
 // The same statements the run opens for each invoice, read row by row and nothing printed.
+void BareQueries(TF_Espelho_Nota_Saida& form) {
+    form.Q_Imprime_Nota.Close();
+    form.Q_Imprime_Nota.SQL().SetText(form.SqlImprimeNota);
+    form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaSelecao);
+    form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaOrdem);
+    form.Q_Imprime_Nota.Open();
+    for (; !form.Q_Imprime_Nota.Eof(); form.Q_Imprime_Nota.Next()) {
+        const double s = form.Q_Imprime_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
+        form.Q_Item_Nota.Close();
+        form.Q_Item_Nota.SQL().Assign(form.Q_Item_Nota_Servico.SQL().Lines());
+        Reopen(form.Q_Item_Nota, s);
+        form.Q_Observacao.Close();
+        form.Q_Observacao.SQL().Assign(form.Q_Observacao_MetodoC.SQL().Lines());
+        Reopen(form.Q_Observacao, s);
+        form.Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+        Reopen(form.Q_Parametros, s);
+        form.Q_Frete.ParamByName("TIPO_FRETE").SetAsString("1");
+        Reopen(form.Q_Frete, s);
+        Reopen(form.Q_PesoNota, s);
+        form.Q_PesquisaEmpresa.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+        Reopen(form.Q_PesquisaEmpresa, s);
+        benchmark::DoNotOptimize(RamoAtividade(1));
+        benchmark::DoNotOptimize(EmpresaAtual());
+    }
+}
+
+void BM_MorveloRunToDump(benchmark::State& state) {
+    auto& fixture = Fixture();
+    SetOutput(fixture, state.range(0));
+    for (auto _ : state) {
+        // The host opens the selection before each call; the bare side does it once, untimed.
+        state.PauseTiming();
+        fixture.OpenSelection();
+        state.ResumeTiming();
+        const auto& doc = fixture.Print();
+        benchmark::DoNotOptimize(doc.pages.size());
+    }
+    ResetOutput(fixture);
+    ReportInvoices(state);
+}
+
 void BM_BarePerInvoiceQueries(benchmark::State& state) {
     auto& fixture = Fixture();
-    TF_Espelho_Nota_Saida& form = fixture.Form();
-    form.AbrirConsultasDaSelecao(1);
+    fixture.Form().AbrirConsultasDaSelecao(1);
     for (auto _ : state) {
-        form.Q_Imprime_Nota.Close();
-        form.Q_Imprime_Nota.SQL().SetText(form.SqlImprimeNota);
-        form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaSelecao);
-        form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaOrdem);
-        form.Q_Imprime_Nota.Open();
-        for (; !form.Q_Imprime_Nota.Eof(); form.Q_Imprime_Nota.Next()) {
-            const double s = form.Q_Imprime_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
-            form.Q_Item_Nota.Close();
-            form.Q_Item_Nota.SQL().Assign(form.Q_Item_Nota_Servico.SQL().Lines());
-            Reopen(form.Q_Item_Nota, s);
-            form.Q_Observacao.Close();
-            form.Q_Observacao.SQL().Assign(form.Q_Observacao_MetodoC.SQL().Lines());
-            Reopen(form.Q_Observacao, s);
-            form.Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
-            Reopen(form.Q_Parametros, s);
-            form.Q_Frete.ParamByName("TIPO_FRETE").SetAsString("1");
-            Reopen(form.Q_Frete, s);
-            Reopen(form.Q_PesoNota, s);
-            form.Q_PesquisaEmpresa.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
-            Reopen(form.Q_PesquisaEmpresa, s);
-            benchmark::DoNotOptimize(RamoAtividade(1));
-            benchmark::DoNotOptimize(EmpresaAtual());
-        }
+        BareQueries(fixture.Form());
     }
-    state.SetItemsProcessed(state.iterations() * kNotas);
-    state.counters["invoices/s"] = benchmark::Counter(
-        static_cast<double>(kNotas), benchmark::Counter::kIsIterationInvariantRate);
+    ReportInvoices(state);
+}
+
+// Time of this thread on the processor, and on the clock.
+struct Moment {
+    std::chrono::nanoseconds cpu;
+    std::chrono::steady_clock::time_point wall;
+
+    static Moment Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return {std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec),
+                std::chrono::steady_clock::now()};
+    }
+};
+
+// The run to a dump and the bare queries one after the other in every iteration, so that both
+// sides of the ratio see the same state of the machine: on a shared machine, the speed of the
+// processor can change between two benchmarks run minutes apart. Reports each side's time per
+// 1,000 invoices and the ratios, in CPU time (the goal) and on the clock.
+void BM_MorveloRunOverBare(benchmark::State& state) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    auto& fixture = Fixture();
+    SetOutput(fixture, 1);
+    Ms runCpu{}, runWall{}, bareCpu{}, bareWall{};
+    bool runFirst = true;
+    const auto timeRun = [&] {
+        fixture.OpenSelection();
+        const auto before = Moment::Now();
+        benchmark::DoNotOptimize(fixture.Print().pages.size());
+        const auto after = Moment::Now();
+        runCpu += after.cpu - before.cpu;
+        runWall += after.wall - before.wall;
+    };
+    const auto timeBare = [&] {
+        fixture.Form().AbrirConsultasDaSelecao(1);
+        const auto before = Moment::Now();
+        BareQueries(fixture.Form());
+        const auto after = Moment::Now();
+        bareCpu += after.cpu - before.cpu;
+        bareWall += after.wall - before.wall;
+    };
+    // One untimed round of each first: statements prepared, memory taken, file created.
+    timeRun();
+    timeBare();
+    runCpu = runWall = bareCpu = bareWall = Ms{};
+    for (auto _ : state) {
+        // Each side goes first in every other iteration, so neither always finds the caches
+        // as the other left them.
+        if (runFirst) {
+            timeRun();
+            timeBare();
+        } else {
+            timeBare();
+            timeRun();
+        }
+        runFirst = !runFirst;
+    }
+    ResetOutput(fixture);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = runCpu.count() / n;
+    state.counters["bare_ms"] = bareCpu.count() / n;
+    state.counters["ratio"] = runCpu / bareCpu;
+    state.counters["wall_ratio"] = runWall / bareWall;
 }
 
 BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BarePerInvoiceQueries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MorveloRunOverBare)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
