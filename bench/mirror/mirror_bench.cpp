@@ -142,16 +142,24 @@ void BM_BarePerInvoiceQueries(benchmark::State& state) {
     ReportInvoices(state);
 }
 
-// Time of this thread on the processor, and on the clock.
-struct Moment {
-    std::chrono::nanoseconds cpu;
-    std::chrono::steady_clock::time_point wall;
+// Time of this thread on the processor, and on the clock, added up over pieces of work.
+struct Tally {
+    using Ms = std::chrono::duration<double, std::milli>;
+    Ms cpu{};
+    Ms wall{};
 
-    static Moment Now() {
+    template <typename Work> void Time(Work&& work) {
+        const auto cpuBefore = ThreadCpu();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        work();
+        wall += std::chrono::steady_clock::now() - wallBefore;
+        cpu += ThreadCpu() - cpuBefore;
+    }
+
+    static std::chrono::nanoseconds ThreadCpu() {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return {std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec),
-                std::chrono::steady_clock::now()};
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
     }
 };
 
@@ -160,31 +168,23 @@ struct Moment {
 // processor can change between two benchmarks run minutes apart. Reports each side's time per
 // 1,000 invoices and the ratios, in CPU time (the goal) and on the clock.
 void BM_MorveloRunOverBare(benchmark::State& state) {
-    using Ms = std::chrono::duration<double, std::milli>;
     auto& fixture = Fixture();
     SetOutput(fixture, 1);
-    Ms runCpu{}, runWall{}, bareCpu{}, bareWall{};
-    bool runFirst = true;
+    Tally run;
+    Tally bare;
     const auto timeRun = [&] {
         fixture.OpenSelection();
-        const auto before = Moment::Now();
-        benchmark::DoNotOptimize(fixture.Print().pages.size());
-        const auto after = Moment::Now();
-        runCpu += after.cpu - before.cpu;
-        runWall += after.wall - before.wall;
+        run.Time([&] { benchmark::DoNotOptimize(fixture.Print().pages.size()); });
     };
     const auto timeBare = [&] {
         fixture.Form().AbrirConsultasDaSelecao(1);
-        const auto before = Moment::Now();
-        BareQueries(fixture.Form());
-        const auto after = Moment::Now();
-        bareCpu += after.cpu - before.cpu;
-        bareWall += after.wall - before.wall;
+        bare.Time([&] { BareQueries(fixture.Form()); });
     };
     // One untimed round of each first: statements prepared, memory taken, file created.
     timeRun();
     timeBare();
-    runCpu = runWall = bareCpu = bareWall = Ms{};
+    run = bare = Tally{};
+    bool runFirst = true;
     for (auto _ : state) {
         // Each side goes first in every other iteration, so neither always finds the caches
         // as the other left them.
@@ -199,10 +199,10 @@ void BM_MorveloRunOverBare(benchmark::State& state) {
     }
     ResetOutput(fixture);
     const double n = static_cast<double>(state.iterations());
-    state.counters["run_ms"] = runCpu.count() / n;
-    state.counters["bare_ms"] = bareCpu.count() / n;
-    state.counters["ratio"] = runCpu / bareCpu;
-    state.counters["wall_ratio"] = runWall / bareWall;
+    state.counters["run_ms"] = run.cpu.count() / n;
+    state.counters["bare_ms"] = bare.cpu.count() / n;
+    state.counters["ratio"] = run.cpu / bare.cpu;
+    state.counters["wall_ratio"] = run.wall / bare.wall;
 }
 
 BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
