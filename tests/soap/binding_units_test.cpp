@@ -131,7 +131,10 @@ TEST_F(DocumentUnitTest, WritesADocumentLiteralRequestForEmptyArguments) {
     ASSERT_NE(doc, nullptr) << xml;
     EXPECT_NE(xml.find("<ns1:Misto xmlns:ns1=\"http://tempuri.org/\">"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ns1:ativo>false</ns1:ativo>"), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<ns1:valor xsi:nil=\"true\"/>"), std::string::npos) << xml;
+    // A decimal without the nullable mark is not nillable: with no value it is left out.
+    EXPECT_EQ(xml.find("<ns1:valor>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<ns1:valor "), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ns1:valorOuNulo xsi:nil=\"true\"/>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ns1:tipo>Nenhum</ns1:tipo>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ns1:dados xsi:nil=\"true\"/>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ns1:lista/>"), std::string::npos) << xml;

@@ -164,6 +164,60 @@ TEST_F(ServiceMessagesTest, FilledRequestsMatchTheirSchemasAndARenamedParameterD
     EXPECT_NE(mdfe.find(">Autorizado<"), std::string::npos) << mdfe;
 }
 
+// A decimal or date-time parameter not marked nullable is optional and not nillable: with no
+// value it is left out (the schema rejects nil there), with a value it is written.
+TEST_F(ServiceMessagesTest, NonNullableDecimalAndDateTimeParametersAreLeftOutWithoutAValue) {
+    struct Case {
+        std::string unit, operation, parameter;
+    };
+    const std::vector<Case> cases = {
+        {"WSMDFe", "AtualizarSituacaoMDFeAquaviario", "dataEvento"},
+        {"WSCargas", "AverbarCarga", "novoValorMercadoria"},
+        {"WSCargas", "CriarFaixaTemperatura", "faixaInicial"},
+        {"WSCargas", "CriarFaixaTemperatura", "faixaFinal"},
+        {"WSCTe", "QuitarTituloCTe", "valorAcrescimo"},
+        {"WSCTe", "QuitarTituloCTe", "valorDesconto"},
+        {"WSCTe", "AnularCTe", "valorCTeSustituicao"},
+        {"WSNFe", "EnvioNFeColeta", "taraContainer"},
+    };
+    const auto decimal = soaprt::TXSDecimal::Create("-0.010");
+    const auto moment = soaprt::TXSDateTime::FromXS("2024-03-02T08:30:00-03:00");
+    for (const Case& c : cases) {
+        const auto& intf = InterfaceOf(c.unit);
+        const std::string empty = soaprt::WriteEmptyRequest(intf, c.operation);
+        EXPECT_EQ(ValidateRequest(c.unit, empty), 0) << c.operation << "\n" << empty;
+        const auto doc = soaptest::Parse(empty);
+        ASSERT_NE(doc, nullptr) << empty;
+        EXPECT_EQ(ChildNamed(OperationElement(doc.get()), c.parameter), nullptr)
+            << c.operation << " " << c.parameter << "\n"
+            << empty;
+
+        std::vector<soaprt::TValue> args;
+        const soaprt::TMethodDesc* method = nullptr;
+        for (const auto& m : intf.methods) {
+            method = std::string(m.name) == c.operation ? &m : method;
+        }
+        ASSERT_NE(method, nullptr) << c.operation;
+        for (const auto& p : method->params) {
+            args.push_back(
+                c.parameter != p.name ? soaprt::ZeroValue(p.type)
+                : p.type.kind == soaprt::TKind::Decimal
+                    ? soaprt::TValue(static_cast<const soaprt::TXSDecimal*>(decimal.get()))
+                    : soaprt::TValue(static_cast<const soaprt::TXSDateTime*>(moment.get())));
+        }
+        const std::string filled = soaprt::WriteRequest(intf, c.operation, args);
+        EXPECT_EQ(ValidateRequest(c.unit, filled), 0) << c.operation << "\n" << filled;
+        const auto filledDoc = soaptest::Parse(filled);
+        const xmlNodePtr value = ChildNamed(OperationElement(filledDoc.get()), c.parameter);
+        ASSERT_NE(value, nullptr) << filled;
+        const std::unique_ptr<xmlChar, void (*)(void*)> text(xmlNodeGetContent(value), xmlFree);
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(text.get())) == "-0.010" ||
+                    std::string(reinterpret_cast<const char*>(text.get())) ==
+                        "2024-03-02T08:30:00-03:00")
+            << filled;
+    }
+}
+
 TEST_F(ServiceMessagesTest, ABookingWithNothingSetWritesEveryFieldInItsOwnOrder) {
     const soap::WebService_Carga::Booking2 booking;
     const soaprt::TValue args[] = {static_cast<const soaprt::TRemotable*>(&booking)};

@@ -3,6 +3,7 @@
 #include "soaprt/errors.h"
 #include "soaprt/invregistry.h"
 #include "soaprt/typeregistry.h"
+#include "soaprt/xmltext.h"
 #include "soaprt/xsdatetime.h"
 #include "soaprt/xsdecimal.h"
 
@@ -59,6 +60,10 @@ public:
     // namespace when none is in scope.
     void Start(const std::string& ns, const std::string& name) {
         scopes_.emplace_back();
+        members_.push_back(ns == SoapEnvelopeNamespace ||
+                                   (ns.empty() && name.starts_with("SOAP-ENV:"))
+                               ? std::string()
+                               : name);
         if (ns.empty()) {
             Check(xmlTextWriterStartElement(writer_, X(name.c_str())));
             return;
@@ -83,7 +88,12 @@ public:
         Check(xmlTextWriterWriteAttribute(writer_, X(name.c_str()), X(value.c_str())));
     }
 
+    // A text XML cannot carry is refused, naming the member, rather than written raw or cut at
+    // a NUL byte: the peer would reject the request or, worse, act on a shortened value.
     void Text(const std::string& text) {
+        if (const auto problem = XmlTextProblem(text)) {
+            throw ERemotableError("Cannot write " + Member() + ": the text " + *problem);
+        }
         Check(xmlTextWriterWriteString(writer_, X(text.c_str())));
     }
 
@@ -97,6 +107,7 @@ public:
     void End() {
         Check(xmlTextWriterEndElement(writer_));
         scopes_.pop_back();
+        members_.pop_back();
     }
 
     std::string Finish() {
@@ -119,6 +130,18 @@ public:
     }
 
 private:
+    // The element being written, with its enclosing elements below the SOAP body
+    // ("the member EnviarCTe.cte.Observacao").
+    std::string Member() const {
+        std::string path;
+        for (const std::string& name : members_) {
+            if (!name.empty()) {
+                path += (path.empty() ? "" : ".") + name;
+            }
+        }
+        return "the member " + path;
+    }
+
     static void Check(int rc) {
         if (rc < 0) {
             throw ERemotableError("The XML writer failed (bad text for the output encoding?)");
@@ -128,6 +151,7 @@ private:
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer_;
     xmlTextWriterPtr writer_ = nullptr;
     std::vector<std::vector<std::pair<std::string, std::string>>> scopes_;
+    std::vector<std::string> members_;
     int nextPrefix_ = 1;
 };
 
@@ -270,6 +294,13 @@ private:
     const TRemotableTypeRegistry& types_;
 };
 
+// A decimal or date-time parameter not marked nullable is optional and not nillable: with no value
+// it is left out, never sent as nil. Every other kind that can hold "no object" is nillable.
+bool ParamNillable(const TParamDesc& param) {
+    const bool valueKind = param.type.kind == TKind::Decimal || param.type.kind == TKind::DateTime;
+    return param.nullable || !valueKind;
+}
+
 std::string WriteEnvelope(const TInterfaceEntry& entry, const TMethodDesc& method,
                           std::span<const TValue> args) {
     XmlOut out;
@@ -292,7 +323,7 @@ std::string WriteEnvelope(const TInterfaceEntry& entry, const TMethodDesc& metho
             const std::string item = registered != nullptr
                                          ? AttributeValue(registered->attributes, "ArrayItemName")
                                          : std::string();
-            values.Element(entry.ns, name, args[i], true, item);
+            values.Element(entry.ns, name, args[i], ParamNillable(param), item);
         }
         out.End();
     } else {
