@@ -300,7 +300,10 @@ struct Emitter {
                   << "_Specified(); },\n     [](const soaprt::TRemotable& o) -> soaprt::TValue "
                      "{\n         return "
                   << ToValue(f.kind, "static_cast<const " + cls + "&>(o)." + id + "()")
-                  << ";\n     }},\n";
+                  << ";\n     },\n     [](soaprt::TRemotable& o, soaprt::TOwnedValue&& v) {\n      "
+                     "   static_cast<"
+                  << cls << "&>(o).Set" << id << "(soaprt::Take(std::type_identity<"
+                  << Storage(f.kind) << ">{}, std::move(v)));\n     }},\n";
             }
             o << "};\n";
         }
@@ -308,10 +311,10 @@ struct Emitter {
         const std::string uri = Literal(cat.NsOf(d).uri);
         o << "constexpr soaprt::TClassInfo " << cls << "_Info{" << Literal(cls) << ", "
           << Literal(d.name) << ", " << uri << ", nullptr, " << props << ", false, "
-          << (booking ? "true" : "false") << "};\n";
+          << (booking ? "true" : "false") << ", &Create<" << cls << ">};\n";
         o << "constexpr soaprt::TClassInfo " << d.name << "_Info{" << Literal(d.name) << ", "
           << Literal(d.name) << ", " << uri << ", &" << cls << "_ClassInfo, {}, true, "
-          << (booking ? "true" : "false") << "};\n} // namespace\n\n";
+          << (booking ? "true" : "false") << ", &Create<" << d.name << ">};\n} // namespace\n\n";
         o << "const soaprt::TClassInfo& " << cls << "_ClassInfo() { return " << cls << "_Info; }\n";
         o << "const soaprt::TClassInfo& " << d.name << "_ClassInfo() { return " << d.name
           << "_Info; }\n";
@@ -331,11 +334,13 @@ struct Emitter {
             namespaces.insert(refs.begin(), refs.end());
         }
         std::ostringstream o;
-        o << banner << "\n";
+        o << banner << "\n#include \"soaprt/ownedvalue.h\"\n\n#include <type_traits>\n";
         for (const int n : namespaces) {
             o << "#include \"soap/" << cat.namespaces[static_cast<std::size_t>(n)].ident
               << ".h\"\n";
         }
+        o << "\nnamespace {\ntemplate <class C> std::unique_ptr<soaprt::TRemotable> Create() {\n"
+             "    return std::make_unique<C>();\n}\n} // namespace\n";
         for (const int i : defs) {
             o << ClassImpl(D(i));
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -15,6 +16,7 @@ namespace soaprt {
 class TRemotable;
 class TXSDecimal;
 class TXSDateTime;
+struct TOwnedValue;
 struct TClassInfo;
 struct TEnumInfo;
 struct TArrayInfo;
@@ -78,6 +80,8 @@ struct TPropInfo {
     int flags = 0;
     bool (*stored)(const TRemotable&) = nullptr; // the stored predicate
     TValue (*get)(const TRemotable&) = nullptr;
+    // Stores a value read from the wire through the field's setter (which marks it present).
+    void (*set)(TRemotable&, TOwnedValue&&) = nullptr;
 };
 
 struct TClassInfo {
@@ -88,6 +92,7 @@ struct TClassInfo {
     std::span<const TPropInfo> props;
     bool element = false;       // an element class: derives from its type class, adds nothing
     bool alwaysWritten = false; // every field is written (no presence flags)
+    std::unique_ptr<TRemotable> (*create)() = nullptr; // a new, empty object of the class
 };
 
 struct TEnumInfo {
