@@ -57,8 +57,10 @@ constexpr Command kCommands[] = {
     {"demo", "demo [--db PATH] [--out DIR]", "the main job on the demo database",
      host::DemoCommand},
 #ifdef QORDA_HOST_WITH_SOAP
-    {"soap", "soap summary | soap calls UNIT | soap request UNIT OPERATION",
-     "what the SOAP bindings register at load",
+    {"soap",
+     "soap summary | soap calls UNIT | soap request UNIT OPERATION | soap wsdl UNIT | "
+     "soap call UNIT OPERATION --url URL [--arg NAME=VALUE]...",
+     "what the SOAP bindings register at load; a unit's WSDL; one call to a service",
      [](const host::Arguments& args) { return RunSoapCommand(args, std::cout, std::cerr); }},
 #endif
 };

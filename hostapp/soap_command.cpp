@@ -1,17 +1,25 @@
 #include "soap_command.h"
 
 #include "soap/binding.h"
+#include "soap/endpoint.h"
 #include "soaprt/invregistry.h"
 #include "soaprt/registrationlog.h"
+#include "soaprt/soapcall.h"
+#include "soaprt/soapreader.h"
 #include "soaprt/soapwriter.h"
+#include "soaprt/textdump.h"
 #include "soaprt/typeregistry.h"
 
 #include <exception>
+#include <map>
 
 namespace {
 
-constexpr const char* usage = "usage: qorda-host soap summary | soap calls UNIT | "
-                              "soap request UNIT OPERATION\n";
+constexpr const char* usage =
+    "usage: qorda-host soap summary | soap calls UNIT | soap request UNIT OPERATION |\n"
+    "       soap wsdl UNIT | soap call UNIT OPERATION --url URL [--arg NAME=VALUE]...\n";
+
+struct UsageError {};
 
 struct UnitTotals {
     int typeClasses = 0, elementClasses = 0, arrays = 0, enumerations = 0;
@@ -79,13 +87,91 @@ int Request(const std::string& name, const std::string& operation, std::ostream&
     return 0;
 }
 
+int Wsdl(const std::string& name, std::ostream& out, std::ostream& err) {
+    if (UnitNamed(name, err) == nullptr) {
+        return 1;
+    }
+    out << soap::UnitWsdl(name);
+    return 0;
+}
+
+struct CallOptions {
+    std::string url;
+    std::map<std::string, std::string> args;
+};
+
+CallOptions ParseCallOptions(const std::vector<std::string>& words) {
+    CallOptions options;
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        if (i + 1 >= words.size()) {
+            throw UsageError{};
+        }
+        const std::string& value = words[++i];
+        if (words[i - 1] == "--url") {
+            options.url = value;
+        } else if (words[i - 1] == "--arg" && value.find('=') != std::string::npos) {
+            options.args[value.substr(0, value.find('='))] = value.substr(value.find('=') + 1);
+        } else {
+            throw UsageError{};
+        }
+    }
+    if (options.url.empty()) {
+        throw UsageError{};
+    }
+    return options;
+}
+
+// Sends one call with the arguments given on the command line (simple values only; the others
+// go as their zero values) and prints the result. Credentials come from the deployment settings
+// of the unit (the environment), never from the command line, where other users could read them.
+int Call(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    CallOptions options = ParseCallOptions(words);
+    const soap::TBindingUnit* unit = UnitNamed(words[1], err);
+    if (unit == nullptr) {
+        return 1;
+    }
+    const soaprt::TInterfaceInfo& intf = unit->intf();
+    const soaprt::TInterfaceEntry* entry = soaprt::InvRegistry().FindInterface(intf.name);
+    const soaprt::TMethodDesc* method = entry->FindMethodDesc(words[2]);
+    if (method == nullptr) {
+        err << "Interface " << intf.name << " has no operation " << words[2] << "\n";
+        return 1;
+    }
+    std::vector<soaprt::TOwnedValue> owned(method->params.size());
+    std::vector<soaprt::TValue> args;
+    for (std::size_t i = 0; i < method->params.size(); ++i) {
+        const soaprt::TParamDesc& param = method->params[i];
+        const auto given = options.args.find(param.name);
+        if (given != options.args.end()) {
+            owned[i] = soaprt::ReadSimpleValue(param.type, given->second, param.name);
+            options.args.erase(given);
+        }
+        args.push_back(soaprt::ViewOf(owned[i], param.type));
+    }
+    if (!options.args.empty()) {
+        err << words[2] << " has no parameter " << options.args.begin()->first << "\n";
+        return 1;
+    }
+    soaprt::THTTPSettings settings = soap::ReadEndpointSettings(unit->name, {});
+    settings.url = options.url;
+    try {
+        const soaprt::TOwnedValue result = soaprt::Invoke(intf, method->name, args, settings);
+        out << soaprt::DumpText(std::string(method->name) + "Result", result);
+        return 0;
+    } catch (const soaprt::ESOAPFault& fault) {
+        err << "Fault " << fault.FaultCode() << ": " << fault.FaultString() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int RunSoapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string verb = args.empty() ? "" : args[0];
-    const bool wellFormed = (verb == "summary" && args.size() == 1) ||
-                            (verb == "calls" && args.size() == 2) ||
-                            (verb == "request" && args.size() == 3);
+    const bool wellFormed =
+        (verb == "summary" && args.size() == 1) || (verb == "calls" && args.size() == 2) ||
+        (verb == "request" && args.size() == 3) || (verb == "wsdl" && args.size() == 2) ||
+        (verb == "call" && args.size() >= 5);
     if (!wellFormed) {
         err << usage;
         return 2;
@@ -98,7 +184,16 @@ int RunSoapCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (verb == "calls") {
             return Calls(args[1], out, err);
         }
+        if (verb == "wsdl") {
+            return Wsdl(args[1], out, err);
+        }
+        if (verb == "call") {
+            return Call(args, out, err);
+        }
         return Request(args[1], args[2], out, err);
+    } catch (const UsageError&) {
+        err << usage;
+        return 2;
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

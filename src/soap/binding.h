@@ -5,6 +5,7 @@
 #include "soaprt/typeinfo.h"
 
 #include <span>
+#include <string_view>
 
 namespace soap {
 
@@ -43,5 +44,8 @@ void RegisterBindings();
 
 // The unit named `name`, or null.
 const TBindingUnit* FindBindingUnit(const char* name);
+
+// The WSDL 1.1 description of the unit named `unit` (empty when there is no such unit).
+std::string_view UnitWsdl(std::string_view unit);
 
 } // namespace soap

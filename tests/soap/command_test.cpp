@@ -99,6 +99,29 @@ TEST(SoapCommandTest, RequestWritesTheRpcEnvelopeWithEveryParameter) {
     EXPECT_EQ(Soap({"request", "U_AverbacaoSeguroATM", "listaErros"}).code, 0);
 }
 
+TEST(SoapCommandTest, WsdlDescribesEachUnitStandingAlone) {
+    for (const soap::TBindingUnit* unit : soap::BindingUnits()) {
+        const Outcome run = Soap({"wsdl", unit->name});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto doc = soaptest::Parse(run.out);
+        ASSERT_NE(doc, nullptr) << unit->name;
+        const std::string intf = unit->intf().name;
+        EXPECT_NE(run.out.find("<wsdl:portType name=\"" + intf + "\">"), std::string::npos);
+        for (const soaprt::TMethodDesc& method : unit->intf().methods) {
+            EXPECT_NE(run.out.find("<wsdl:operation name=\"" + std::string(method.name) + "\">"),
+                      std::string::npos)
+                << unit->name << " " << method.name;
+        }
+        EXPECT_EQ(run.out.find("schemaLocation"), std::string::npos) << unit->name;
+    }
+    const Outcome cte = Soap({"wsdl", "WSCTe"});
+    EXPECT_NE(cte.out.find("soapAction=\"http://tempuri.org/ICTe/EnviarCTe\" style=\"document\""),
+              std::string::npos);
+    const Outcome atm = Soap({"wsdl", "U_AverbacaoSeguroATM"});
+    EXPECT_NE(atm.out.find("soapAction=\"urn:ATMWebSvr#averbaCTe\" style=\"rpc\""),
+              std::string::npos);
+}
+
 TEST(SoapCommandTest, ReportsFailuresAndWrongUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -108,7 +131,17 @@ TEST(SoapCommandTest, ReportsFailuresAndWrongUsage) {
          {Case{{}, 2}, Case{{"summary", "x"}, 2}, Case{{"calls"}, 2},
           Case{{"request", "U_AverbacaoSeguroATM"}, 2}, Case{{"nada"}, 2},
           Case{{"calls", "WSNada"}, 1}, Case{{"request", "U_AverbacaoSeguroATM", "naoExiste"}, 1},
-          Case{{"request", "WSNada", "x"}, 1}}) {
+          Case{{"request", "WSNada", "x"}, 1}, Case{{"wsdl"}, 2}, Case{{"wsdl", "WSNada"}, 1},
+          Case{{"call", "WSNFe", "SolicitarNotasFiscais"}, 2},
+          Case{{"call", "WSNFe", "SolicitarNotasFiscais", "--arg", "protocoloCarga=1"}, 2},
+          Case{{"call", "WSNFe", "SolicitarNotasFiscais", "--url", "http://127.0.0.1:9", "--x"}, 2},
+          Case{{"call", "WSNFe", "Nada", "--url", "http://127.0.0.1:9"}, 1},
+          Case{{"call", "WSNFe", "SolicitarNotasFiscais", "--url", "http://127.0.0.1:9", "--arg",
+                "naoExiste=1"},
+               1},
+          Case{{"call", "WSNFe", "SolicitarNotasFiscais", "--url", "http://127.0.0.1:9", "--arg",
+                "protocoloCarga=abc"},
+               1}}) {
         const Outcome run = Soap(c.args);
         EXPECT_EQ(run.code, c.code) << (c.args.empty() ? "" : c.args[0]);
         EXPECT_FALSE(run.err.empty());

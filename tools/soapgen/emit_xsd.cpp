@@ -199,19 +199,29 @@ struct ServiceXsdWriter {
 
 } // namespace
 
-int EmitXsd(const Catalogue& cat, const std::string& outDir) {
-    int written = 0;
+TSchemas BuildXsd(const Catalogue& cat) {
+    TSchemas schemas;
     for (std::size_t n = 0; n < cat.namespaces.size(); ++n) {
-        const XsdWriter w{cat, n};
-        written += WriteIfChanged(outDir + "/schema/" + cat.namespaces[n].ident + ".xsd", w.Write())
-                       ? 1
-                       : 0;
+        schemas.byNamespace.push_back(XsdWriter{cat, n}.Write());
     }
     for (const Unit& unit : cat.units) {
         if (unit.IsDocument()) {
-            const ServiceXsdWriter w{cat, unit};
-            written += WriteIfChanged(outDir + "/schema/" + unit.name + ".xsd", w.Write()) ? 1 : 0;
+            schemas.byUnit[unit.name] = ServiceXsdWriter{cat, unit}.Write();
         }
+    }
+    return schemas;
+}
+
+int EmitXsd(const Catalogue& cat, const TSchemas& schemas, const std::string& outDir) {
+    int written = 0;
+    for (std::size_t n = 0; n < cat.namespaces.size(); ++n) {
+        written += WriteIfChanged(outDir + "/schema/" + cat.namespaces[n].ident + ".xsd",
+                                  schemas.byNamespace[n])
+                       ? 1
+                       : 0;
+    }
+    for (const auto& [unit, text] : schemas.byUnit) {
+        written += WriteIfChanged(outDir + "/schema/" + unit + ".xsd", text) ? 1 : 0;
     }
     return written;
 }

@@ -5,10 +5,18 @@
 
 #include "catalogue.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace soapgen {
 
-int EmitXsd(const Catalogue& cat, const std::string& outDir);
+struct TSchemas {
+    std::vector<std::string> byNamespace;      // by the catalogue's namespace index
+    std::map<std::string, std::string> byUnit; // document-style units: their message elements
+};
+
+TSchemas BuildXsd(const Catalogue& cat);
+int EmitXsd(const Catalogue& cat, const TSchemas& schemas, const std::string& outDir);
 
 } // namespace soapgen

@@ -7,6 +7,7 @@
 
 #include "catalogue.h"
 #include "emit_cpp.h"
+#include "emit_wsdl.h"
 #include "emit_xsd.h"
 #include "output.h"
 
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
         if (buckets < 1) {
             throw std::runtime_error("BUCKETS must be at least 1");
         }
-        const int written =
-            soapgen::EmitCpp(cat, argv[2], buckets) + soapgen::EmitXsd(cat, argv[2]);
+        const soapgen::TSchemas schemas = soapgen::BuildXsd(cat);
+        const int written = soapgen::EmitCpp(cat, argv[2], buckets) +
+                            soapgen::EmitXsd(cat, schemas, argv[2]) +
+                            soapgen::EmitWsdl(cat, schemas, argv[2]);
         if (argc > 4) {
             soapgen::WriteIfChanged(argv[4], "done\n");
         }
