@@ -1,12 +1,17 @@
-# qorda_add_test(NAME SOURCES... [LIBS ...])
+# qorda_add_test(NAME SOURCES... [LIBS ...] [LOCK RESOURCE])
 # A GoogleTest executable linked to the platform and the shared test main, discovered case by case
 # by ctest. QORDA_SOURCE_DIR names the source tree (for test data).
 function(qorda_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE qorda_platform qorda_test_main ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE QORDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    set(properties LABELS ${name})
+    if(ARG_LOCK)
+        # Tests sharing an outside resource (a peer's queue, say) never run at the same time.
+        list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # qorda_add_bench(NAME SOURCES... [LIBS ...])

@@ -21,5 +21,6 @@ int SessionCommand(const Arguments& args);
 int ReportCommand(const Arguments& args);
 int MirrorCommand(const Arguments& args);
 int PriceTablesCommand(const Arguments& args);
+int PrintersCommand(const Arguments& args);
 
 } // namespace host

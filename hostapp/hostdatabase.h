@@ -5,6 +5,7 @@
 #include "db/database.h"
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -20,6 +21,10 @@ public:
     // What the host's login does: the session company set on its connection, where the library
     // reads it.
     void SetSessionCompany(int company);
+    // What the host's invoice-selection window does before a mirror print: the invoices'
+    // internal numbers into QORDA.CLAUSULA_IN under CHAVE 1, replacing the earlier selection,
+    // in one transaction (all rows or none).
+    void WriteInvoiceSelection(const std::vector<long long>& invoices);
 
 private:
     db::TDatabase database_;

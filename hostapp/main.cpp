@@ -54,6 +54,8 @@ constexpr Command kCommands[] = {
      "the multiple price tables report without windows", host::ReportCommand},
     {"price-tables", "price-tables --db PATH [--language N] [--company N] [--modeless]",
      "the multiple price tables filter window (needs a display)", host::PriceTablesCommand},
+    {"printers", "printers", "the print queues (name, default, accepting jobs, state)",
+     host::PrintersCommand},
     {"demo", "demo [--db PATH] [--out DIR]", "the main job on the demo database",
      host::DemoCommand},
 #ifdef QORDA_HOST_WITH_SOAP

@@ -56,19 +56,6 @@ const Firm& FindFirm(const std::string& name) {
     return *it;
 }
 
-// The host's selection: the invoices under CHAVE 1, replacing an earlier selection.
-void WriteSelection(const std::string& database, const std::vector<long long>& invoices) {
-    db::TQuery clear(database);
-    clear.SQL().Add("DELETE FROM QORDA.CLAUSULA_IN WHERE CHAVE = 1");
-    clear.ExecSQL();
-    db::TQuery insert(database);
-    insert.SQL().Add("INSERT INTO QORDA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :NUMERO)");
-    for (const long long invoice : invoices) {
-        insert.ParamByName("NUMERO").SetAsInteger(invoice);
-        insert.ExecSQL();
-    }
-}
-
 // The answer of the form's print dialog: cancelled, a printer, a file or device; with neither,
 // a run that only asked for a dump or a PDF discards the printed stream.
 std::optional<textprint::PrintTarget> DialogAnswer(const MirrorRequest& request) {
@@ -138,7 +125,7 @@ std::vector<long long> ParseInvoiceList(const std::string& text) {
 MirrorResult RunMirror(const MirrorRequest& request) {
     const Firm& firm = FindFirm(request.firm);
     HostSession session(request.database, request.language, request.company);
-    WriteSelection(session.Name(), request.invoices);
+    session.Database().WriteInvoiceSelection(request.invoices);
 
     TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);

@@ -32,13 +32,12 @@ struct Nota {
     db::TQuery& nota;
     textprint::TRDprint& rd;
     bool suframa = false;
-    int linhas = 0;      // item rows of the invoice
-    int folhas = 0;      // sheets the invoice takes
-    int folha = 0;       // sheets ended so far
-    int restantes = 0;   // sheet breaks still allowed
-    int naFolha = 0;     // rows placed on the current sheet
-    double total = 0;    // running total of TOTAL_ITEM
-    bool quebra = false; // a sheet break waits for the next row
+    int linhas = 0;    // item rows of the invoice
+    int folhas = 0;    // sheets the invoice takes
+    int folha = 0;     // sheets ended so far
+    int restantes = 0; // sheet breaks still allowed
+    int naFolha = 0;   // rows placed on the current sheet
+    double total = 0;  // running total of TOTAL_ITEM
 };
 
 double Numero(db::TQuery& consulta, const char* coluna) {
@@ -124,7 +123,6 @@ void AbrirItens(Nota& n) {
     n.total = 0;
     n.c.linha = kLinhaAntesDosItens;
     n.naFolha = 0;
-    n.quebra = false;
 }
 
 bool TipoCarga(db::TQuery& itens) {
@@ -181,8 +179,10 @@ void Transporte(Nota& n, Bloco bloco) {
     ImprimirBloco(n.rd, bloco, {nullptr, &valores}, n.c.linha);
 }
 
+// The amount brought forward is the one just carried, printed at the top of the next sheet's
+// item area whatever it is (a sheet of items worth nothing carries 0,00), and also on a sheet
+// that holds only the footer: every "A TRANSPORTAR" has its "DE TRANSPORTE".
 void QuebraDeFolha(Nota& n) {
-    n.quebra = true;
     ++n.c.linha;
     Transporte(n, kATransportar);
     if (n.restantes == 0)
@@ -191,7 +191,8 @@ void QuebraDeFolha(Nota& n) {
     FundoContinua(n);
     n.rd.NovaPagina();
     CabecalhoContinuacao(n);
-    n.c.linha = kLinhaAntesDosItens;
+    n.c.linha = kLinhaAntesDosItens + 1;
+    Transporte(n, kDeTransporte);
     --n.restantes;
     n.naFolha = 0;
 }
@@ -200,11 +201,6 @@ void Itens(Nota& n) {
     db::TQuery& itens = n.f.Q_Item_Nota;
     for (; !itens.Eof(); itens.Next()) {
         ++n.c.linha;
-        if (n.quebra && n.total > 0) {
-            Transporte(n, kDeTransporte);
-            n.quebra = false;
-            ++n.c.linha;
-        }
         ++n.naFolha;
         Linha(n);
         n.total += Numero(itens, "TOTAL_ITEM");
@@ -277,7 +273,7 @@ void Geometria(textprint::TRDprint& rd) {
 }
 
 void ImprimirNota(Contexto& c) {
-    Nota n{c, c.form, c.form.Q_Imprime_Nota, c.form.RDprint, false, 0, 0, 0, 0, 0, 0.0, false};
+    Nota n{c, c.form, c.form.Q_Imprime_Nota, c.form.RDprint, false, 0, 0, 0, 0, 0, 0.0};
     PrimeiroCabecalho(n);
     n.suframa = Suframa(n.nota);
     AbrirItens(n);

@@ -1,6 +1,7 @@
 #include "mirror/execucao.h"
 
 #include "mirror/U_Espelho_Nota_Saida.h"
+#include "mirror/recusas.h"
 
 #include "host/U_Datamodule_Library.h"
 
@@ -63,6 +64,8 @@ void ExecutarEspelho(TF_Espelho_Nota_Saida** referencia, const Variante& variant
     }
     form.Q_Imprime_Nota.Close();
     form.RDprint.Fechar();
+    // What could be placed is out; a text the page refused must not pass for printed.
+    ConferirRecusas(form.RDprint);
 }
 
 void AbrirDaNota(db::TQuery& consulta, db::TQuery& nota, const db::TQuery* origem) {

@@ -39,7 +39,8 @@ struct Variante {
 
 // Runs a variant over the form the host's reference points to. Errors reach the caller; one
 // raised while an invoice prints (or while the invoice query is rebuilt) first ends the
-// document, so the pages so far come out and the print component is free again.
+// document, so the pages so far come out and the print component is free again. A run whose
+// print component refused any text ends its document and then raises the list of them.
 void ExecutarEspelho(TF_Espelho_Nota_Saida** form, const Variante& variante);
 
 // Reopens `consulta` for the current invoice of `nota` (its "sequencial_nota_saida"

@@ -11,6 +11,8 @@
 #include "report/pagedump.h"
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
+#include "textprint/hooks.h"
+#include "textprint/rawprint.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -80,10 +82,14 @@ FiltrosVEN119 FiltrosCompletos(const PedidoLote& pedido) {
     return filtros;
 }
 
+// Qt hands the finished job to the spooler without reading its answer: a queue that rejects
+// jobs would lose the report in silence, and a disabled one would hold it for later. Both are
+// refused here, before anything is laid out.
 void ConferirImpressora(const std::string& nome) {
     if (QPrinterInfo::printerInfo(QString::fromStdString(nome)).isNull()) {
         throw rtl::Exception("Impressora não encontrada: " + nome);
     }
+    textprint::CheckPrinterReady(*textprint::hooks().spooler, nome);
 }
 
 // With a page dump the pages are laid out once and written to both outputs.

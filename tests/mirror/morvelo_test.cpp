@@ -4,11 +4,16 @@
 #include "fixture.h"
 
 #include "mirror/execucao.h"
+#include "mirror/recusas.h"
 
 #include "app/application.h"
 #include "db/dberror.h"
 #include "db/query.h"
+#include "rtl/exceptions.h"
 #include "textprint/pagemodel.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -508,6 +513,43 @@ TEST_F(MorveloTest, ErrorOnTheSecondOfThreeInvoicesEndsTheDocumentAndReachesTheH
     // The kit is free: the next run prints again.
     form.Q_Item_Nota_MetodoC.SQL().SetText(form.Q_Item_Nota_Servico.SQL().Text());
     EXPECT_EQ(fixture_.Run().pages.size(), 3u);
+}
+
+TEST_F(MorveloTest, TextsThePageRefusesEndTheRunWithTheirPlacesAfterPrintingTheRest) {
+    // 975 items from line 28 run past line 999, the last line a page can hold.
+    fixture_.AddNota(Nota{.itens = 975});
+    fixture_.Select({1});
+    const QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    fixture_.PortaImpressao = pasta.filePath(QStringLiteral("espelho.prn")).toStdString();
+
+    std::string mensagem;
+    try {
+        fixture_.Run();
+    } catch (const rtl::Exception& e) {
+        mensagem = e.what();
+    }
+    ASSERT_FALSE(mensagem.empty()) << "the run passed for complete";
+    TF_Espelho_Nota_Saida& form = fixture_.Form();
+    const auto& recusas = form.RDprint.Erros();
+    ASSERT_FALSE(recusas.empty());
+    for (const auto& recusa : recusas)
+        EXPECT_GE(recusa.linha, 1000);
+    EXPECT_EQ(recusas.front().linha, 1000);
+    EXPECT_EQ(recusas.back().linha, 1002);
+    EXPECT_EQ(mensagem.rfind(std::to_string(recusas.size()) + " textos", 0), 0u) << mensagem;
+    EXPECT_NE(mensagem.find("Página 1, linha 1000, coluna 5: \"   1073\""), std::string::npos)
+        << mensagem;
+    EXPECT_NE(mensagem.find("e mais " + std::to_string(recusas.size() - mirror::kRecusasListadas)),
+              std::string::npos)
+        << mensagem;
+
+    // Everything the page could hold was printed: the last item that fits and the footer.
+    const auto& pagina = form.RDprint.UltimoDocumento().pages.at(0);
+    EXPECT_NE(At(pagina, 999, 5), nullptr);
+    EXPECT_NE(At(pagina, 54, 34), nullptr);
+    EXPECT_GT(QFileInfo(QString::fromStdString(fixture_.PortaImpressao)).size(), 0);
+    EXPECT_FALSE(form.RDprint.Aberto());
 }
 
 TEST_F(MorveloTest, MissingColumnIsAFieldErrorAfterThePagesSoFar) {

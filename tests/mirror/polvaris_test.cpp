@@ -258,9 +258,11 @@ TEST_F(PolvarisTest, ExactlyFortyItemsEndWithAFooterSheetOfTheirOwn) {
     ExpectEntries(doc.pages[1], {{53, 8, kTransportar, Cpp12}, {89, 153, "02 / 02"}});
     const auto& ultima = doc.pages[2];
     EXPECT_TRUE(LinhasDeProduto(ultima).empty());
-    EXPECT_EQ(At(ultima, 32, 8), nullptr); // nothing is brought forward without a further row
+    // The footer sheet brings forward what the sheet before carried, though no row follows.
     ExpectEntries(ultima, {
                               {4, 110, "XX"},
+                              {32, 8, kTransporte, Cpp12},
+                              {32, 65, "  4.000,00", Cpp12},
                               {15, 2, "CLIENTE 1"},
                               {60, 3, "    300,00"},
                               {63, 145, "  4.000,00"},
@@ -268,6 +270,46 @@ TEST_F(PolvarisTest, ExactlyFortyItemsEndWithAFooterSheetOfTheirOwn) {
                               {78, 2, "0201-02013000"},
                           });
 }
+
+// The amount brought to the top of a continuation sheet is the one carried at the foot of the
+// sheet before, also when it is zero; the rows of the next sheet start below it.
+struct TransporteCase {
+    const char* name;
+    int itens;
+    double valorPrimeiraFolha; // TOTAL_ITEM of the rows of the first sheet
+    double valorDepois;        // TOTAL_ITEM of the later rows
+    const char* carregado;     // "A TRANSPORTAR" amount, right in 9
+    const char* trazido;       // "DE TRANSPORTE" amount, right in 10
+};
+
+class PolvarisTransporteTest : public PolvarisTest,
+                               public ::testing::WithParamInterface<TransporteCase> {};
+
+TEST_P(PolvarisTransporteTest, BroughtForwardAtTheTopWithTheAmountCarried) {
+    const TransporteCase& c = GetParam();
+    fixture_.AddNota(Nota{.itens = c.itens, .valorItem = c.valorPrimeiraFolha});
+    fixture_.Exec("UPDATE QORDA_VEN.ITEM_SAIDA_PRODUTO SET TOTAL_ITEM = :P1 WHERE ITEM > 20",
+                  {rtl::Variant(c.valorDepois)});
+    fixture_.Select({1});
+    const auto& doc = Run();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    ExpectEntries(doc.pages[0], {{52, 8, kTransportar, Cpp12}, {52, 66, c.carregado, Cpp12}});
+    const auto& segunda = doc.pages[1];
+    ExpectEntries(segunda, {{32, 8, kTransporte, Cpp12}, {32, 65, c.trazido, Cpp12}});
+    EXPECT_EQ(LinhasDeProduto(segunda), Intervalo(33, 32 + c.itens - 20));
+    // Exactly one carried line on the sheet: none further down among the rows.
+    const auto transportes =
+        std::count_if(segunda.entries.begin(), segunda.entries.end(),
+                      [](const textprint::Entry& e) { return e.text == kTransporte; });
+    EXPECT_EQ(transportes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PolvarisTransporteTest,
+    ::testing::Values(TransporteCase{"zeroThenValued", 25, 0, 40, "     0,00", "      0,00"},
+                      TransporteCase{"allZero", 23, 0, 0, "     0,00", "      0,00"},
+                      TransporteCase{"valuedThenZero", 21, 5, 0, "   100,00", "    100,00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Validity of the Suframa registration against the emission date (46023).
 struct SuframaCase {

@@ -1,26 +1,13 @@
 #include "textprint/hooks.h"
 
 #include "textprint/previewwindow.h"
+#include "textprint/printerchoice.h"
 
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace textprint {
 
 namespace {
-
-std::optional<PrintTarget> runPrintDialog(QWidget* parent) {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    if (!printer.outputFileName().isEmpty()) {
-        return PrintTarget{{}, printer.outputFileName().toStdString()};
-    }
-    return PrintTarget{printer.printerName().toStdString(), {}};
-}
 
 void showCritical(QWidget* parent, const std::string& message) {
     QMessageBox::critical(parent, QStringLiteral("Erro"), QString::fromStdString(message));
@@ -29,7 +16,7 @@ void showCritical(QWidget* parent, const std::string& message) {
 Hooks defaultHooks() {
     Hooks h;
     h.showPreview = [](TextPreviewWindow& window) { window.exec(); };
-    h.choosePrinter = runPrintDialog;
+    h.choosePrinter = ChoosePrinterFromQueues;
     h.showError = showCritical;
     h.spooler = MakeCupsSpooler();
     return h;

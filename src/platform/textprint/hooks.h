@@ -4,7 +4,8 @@
 //   showPreview    shows the preview window modally and returns when it is closed
 //                  (default: QDialog::exec);
 //   choosePrinter  asks where to print, returning the chosen target or nothing when the user
-//                  cancels (default: the Qt print dialog; "print to file" gives a port);
+//                  cancels (default: PrinterChoiceDialog over the spooler's queues; a file
+//                  typed there gives a port);
 //   showError      tells the user about an error raised inside a window of the kit, such as a
 //                  failed print from the preview (default: a critical message box);
 //   spooler        the print spooler raw jobs go to (default: CUPS).

@@ -7,15 +7,15 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <optional>
+
 namespace textprint {
 
 namespace {
 
 void submitToPrinter(RawSpooler& spooler, const std::string& printer, std::string_view bytes,
                      const std::string& title) {
-    if (!spooler.PrinterExists(printer)) {
-        throw EPrintError("A impressora \"" + printer + "\" não existe.");
-    }
+    CheckPrinterReady(spooler, printer);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qorda-print-XXXXXX.prn"));
     const auto size = static_cast<qint64>(bytes.size());
     if (!file.open() || file.write(bytes.data(), size) != size || !file.flush()) {
@@ -27,6 +27,24 @@ void submitToPrinter(RawSpooler& spooler, const std::string& printer, std::strin
 }
 
 } // namespace
+
+// A job handed to a queue that holds it would come out whenever someone enables the queue, long
+// after the user was told it failed and printed it again elsewhere: such a queue gets no job.
+void CheckPrinterReady(RawSpooler& spooler, const std::string& printer) {
+    const std::optional<PrinterQueue> queue = spooler.Queue(printer);
+    if (!queue) {
+        throw EPrintError("A impressora \"" + printer + "\" não existe.");
+    }
+    const std::string reason = queue->reason.empty() ? std::string() : " (" + queue->reason + ")";
+    if (!queue->accepting) {
+        throw EPrintError("A impressora \"" + printer + "\" não está aceitando trabalhos" + reason +
+                          ": nada foi impresso.");
+    }
+    if (!queue->enabled) {
+        throw EPrintError("A impressora \"" + printer + "\" está desativada" + reason +
+                          ": nada foi enviado a ela.");
+    }
+}
 
 bool IsClassicPortName(const std::string& port) {
     static const QRegularExpression classic(QStringLiteral("^(LPT[1-9]|COM[1-9]|PRN):?$"),

@@ -14,8 +14,12 @@ namespace textprint {
 // which here mean the spooler's default printer.
 bool IsClassicPortName(const std::string& port);
 
-// Raises EPrintError when the printer does not exist, the spooler refuses the job or the port
-// cannot be written.
+// Raises EPrintError when the spooler does not know the printer, or the printer would not print
+// a job now: it rejects jobs, or it is disabled (it would hold the job until enabled again).
+void CheckPrinterReady(RawSpooler& spooler, const std::string& printer);
+
+// Raises EPrintError when the printer does not exist, is disabled or rejects jobs, the spooler
+// refuses the job or the port cannot be written; a printer that cannot take the job gets none.
 void SendRaw(const PrintTarget& target, std::string_view bytes, const std::string& title);
 
 } // namespace textprint

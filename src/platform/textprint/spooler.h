@@ -3,9 +3,20 @@
 // interface so that tests can stand in for it (see hooks.h); production uses CUPS.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace textprint {
+
+// A printer (queue) as the spooler reports it.
+struct PrinterQueue {
+    std::string name;
+    bool isDefault = false;
+    bool accepting = true; // takes new jobs (a rejecting queue refuses them outright)
+    bool enabled = true;   // prints the jobs it holds (a disabled queue keeps them waiting)
+    std::string reason;    // the spooler's own word on its state, when it gives one
+};
 
 class RawSpooler {
 public:
@@ -18,6 +29,12 @@ public:
     // raises EPrintError when the spooler refuses it.
     virtual int Submit(const std::string& printer, const std::string& file,
                        const std::string& title) = 0;
+
+    // Every queue the spooler knows, by name. A spooler that keeps no state reports the
+    // printers it knows of by name only: just the default, ready.
+    virtual std::vector<PrinterQueue> Printers();
+    // The queue of that name with its state; nothing when the spooler does not know it.
+    virtual std::optional<PrinterQueue> Queue(const std::string& printer);
 };
 
 std::shared_ptr<RawSpooler> MakeCupsSpooler();

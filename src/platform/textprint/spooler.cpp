@@ -1,0 +1,20 @@
+#include "textprint/spooler.h"
+
+namespace textprint {
+
+std::vector<PrinterQueue> RawSpooler::Printers() {
+    const std::string printer = DefaultPrinter();
+    if (printer.empty()) {
+        return {};
+    }
+    return {PrinterQueue{.name = printer, .isDefault = true}};
+}
+
+std::optional<PrinterQueue> RawSpooler::Queue(const std::string& printer) {
+    if (!PrinterExists(printer)) {
+        return std::nullopt;
+    }
+    return PrinterQueue{.name = printer, .isDefault = printer == DefaultPrinter()};
+}
+
+} // namespace textprint

@@ -1,0 +1,169 @@
+// The print kit on the private CUPS scheduler of the test scripts: the print dialog lists the
+// spooler's queues as they stand, and a document printed from the preview reaches the chosen
+// queue's device exactly as the kit encoded it.
+
+#include "../support/cupspeer.h"
+
+#include "textprint/errors.h"
+#include "textprint/escp.h"
+#include "textprint/hooks.h"
+#include "textprint/previewwindow.h"
+#include "textprint/printerchoice.h"
+#include "textprint/trdprint.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace textprint {
+namespace {
+
+class KitOnCups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QORDA_NEED_CUPS_PEER();
+        // The production hooks, but a preview the test can drive.
+        hooks_.current() = Hooks{};
+        hooks_.current().spooler = MakeCupsSpooler();
+        hooks_.current().choosePrinter = ChoosePrinterFromQueues;
+        hooks_.current().showError = [this](QWidget*, const std::string& message) {
+            errors_.push_back(message);
+        };
+    }
+
+    void OpenTwoPages() {
+        rd_.TamanhoQteLinhas = 72;
+        rd_.TamanhoQteColunas = 170;
+        rd_.FonteTamanhoPadrao = TFonteTamanhoPadrao::S20cpp;
+        rd_.Abrir();
+        rd_.ImpF(7, 148, "001234", Atributo::Expandido);
+        rd_.Imp(28, 5, "PRODUTO 101");
+        rd_.NovaPagina();
+        rd_.Imp(54, 34, "TOTAL 1.234,50");
+    }
+
+    // Runs `answer` on the print dialog once it is up, while the caller waits in it.
+    static void AnswerDialog(const std::function<void(PrinterChoiceDialog&)>& answer) {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<PrinterChoiceDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no print dialog";
+            answer(*dialog);
+        });
+    }
+
+    static std::map<std::string, QListWidgetItem*> Items(PrinterChoiceDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
+        std::map<std::string, QListWidgetItem*> items;
+        for (int row = 0; list != nullptr && row < list->count(); ++row)
+            items[list->item(row)->data(Qt::UserRole).toString().toStdString()] = list->item(row);
+        return items;
+    }
+
+    ScopedHooks hooks_;
+    TRDprint rd_;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(KitOnCups, PrintDialogListsTheQueuesAsTheSpoolerHasThem) {
+    const std::vector<PrinterQueue> queues = MakeCupsSpooler()->Printers();
+    ASSERT_EQ(queues.size(), 5u);
+    std::optional<PrintTarget> chosen;
+    AnswerDialog([](PrinterChoiceDialog& dialog) {
+        auto items = Items(dialog);
+        ASSERT_EQ(items.size(), 5u);
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
+        EXPECT_EQ(list->currentItem(), items["padrao"]) << "the default queue comes chosen";
+        EXPECT_TRUE(items["padrao"]->text().contains(QStringLiteral("(padrão)")));
+        for (const char* unready : {"parada", "recusa"}) {
+            EXPECT_FALSE(items[unready]->flags() & Qt::ItemIsEnabled) << unready;
+        }
+        EXPECT_TRUE(items["parada"]->text().contains(QStringLiteral("desativada")));
+        EXPECT_TRUE(items["recusa"]->text().contains(QStringLiteral("não aceita trabalhos")));
+        list->setCurrentItem(items["escritorio"]);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    chosen = ChoosePrinterFromQueues(nullptr);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->printer, "escritorio");
+    EXPECT_TRUE(chosen->port.empty());
+
+    AnswerDialog([](PrinterChoiceDialog& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtArquivo")),
+                         QStringLiteral("/tmp/nota.prn"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    chosen = ChoosePrinterFromQueues(nullptr);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(chosen->printer.empty());
+    EXPECT_EQ(chosen->port, "/tmp/nota.prn");
+
+    AnswerDialog([](PrinterChoiceDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancelar")),
+                          Qt::LeftButton);
+    });
+    EXPECT_FALSE(ChoosePrinterFromQueues(nullptr).has_value());
+}
+
+TEST_F(KitOnCups, PreviewPrintsToTheChosenQueueTheBytesTheKitEncoded) {
+    qordatest::ClearCupsDevice("matricial");
+    rd_.OpcoesPreview.Preview = true;
+    OpenTwoPages();
+    int shown = 0;
+    hooks_.current().showPreview = [&](TextPreviewWindow& window) {
+        ++shown;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        AnswerDialog([](PrinterChoiceDialog& dialog) {
+            auto items = Items(dialog);
+            ASSERT_EQ(items.count("matricial"), 1u);
+            dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"))
+                ->setCurrentItem(items["matricial"]);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnImprimir")),
+                          Qt::LeftButton);
+        window.close();
+    };
+    rd_.Fechar();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    ASSERT_TRUE(qordatest::WaitForCupsQueue("matricial"));
+    const std::string expected = EncodeEscP(rd_.UltimoDocumento());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(qordatest::CupsDeviceBytes("matricial").toStdString(), expected);
+}
+
+TEST_F(KitOnCups, DisabledQueueGetsNoJobAndTheOtherOutputsAreStillWritten) {
+    const QTemporaryDir folder;
+    qordatest::ClearCupsDevice("parada");
+    OpenTwoPages();
+    rd_.NomeImpressora = "parada";
+    rd_.ArquivoDump = folder.filePath(QStringLiteral("nota.json")).toStdString();
+    try {
+        rd_.Fechar();
+        FAIL() << "printed to a disabled queue";
+    } catch (const EPrintError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A impressora \"parada\" está desativada (paused): nada foi enviado a ela.");
+    }
+    EXPECT_TRUE(qordatest::PendingCupsJobs("parada").isEmpty());
+    EXPECT_FALSE(QFile::exists(qordatest::CupsDevice("parada")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(rd_.ArquivoDump)));
+}
+
+} // namespace
+} // namespace textprint
