@@ -6,6 +6,9 @@ namespace soaprt {
 
 namespace {
 struct Log {
+    // Room for the bindings' registration at load (some 3,000 calls) from the start: growing
+    // the vector call by call moved every recorded call eleven times over.
+    Log() { calls.reserve(4096); }
     std::vector<TRegistrationCall> calls;
     std::string unit;
 };
