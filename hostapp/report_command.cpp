@@ -84,7 +84,13 @@ void CheckNoLineBreak(const std::string& value, const std::string& option) {
 // The filters as the batch entry point reads them: lines "NAME=VALUE".
 std::string Filters(const CommandLine& line) {
     std::ostringstream filters;
-    const auto tables = SplitTables(line.Required("--tables"));
+    // An empty list is seven empty table rows, as the window sends with no table typed; only
+    // a missing option is a usage error.
+    const auto given = line.Value("--tables");
+    if (!given) {
+        throw UsageError("--tables is required");
+    }
+    const auto tables = given->empty() ? std::vector<std::string>(kMaxTables) : SplitTables(*given);
     for (std::size_t n = 0; n < tables.size(); ++n) {
         filters << "TABELA" << n + 1 << "=" << tables[n] << "\n";
     }

@@ -35,6 +35,15 @@ CREATE TABLE "QORDA.MENSAGEM_ERRO" (
     MENSAGEM   VARCHAR2(2000) NOT NULL
 );
 
+-- The texts of QORDA.MENSAGEM_ERRO in the session languages other than Portuguese (2 Spanish,
+-- 3 English); a pattern without a row here shows its Portuguese text.
+CREATE TABLE "QORDA.MENSAGEM_ERRO_IDIOMA" (
+    SEQUENCIA  INTEGER NOT NULL,
+    IDIOMA     INTEGER NOT NULL,
+    MENSAGEM   VARCHAR2(2000) NOT NULL,
+    PRIMARY KEY (SEQUENCIA, IDIOMA)
+);
+
 -- Companies each database user may work with. USUARIO 'PUBLIC' grants the company to every user.
 CREATE TABLE "QORDA.USUARIO_EMPRESA" (
     USUARIO         VARCHAR2(30) NOT NULL,

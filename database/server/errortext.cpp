@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace qordadb::server {
 
@@ -29,12 +30,14 @@ std::string RestOfLine(std::string_view raw, std::size_t from) {
     return std::string(rest);
 }
 
-std::string Fill(std::string_view text, std::string_view detail) {
+std::string Fill(std::string_view text, const std::vector<std::string>& values) {
     std::string result;
-    result.reserve(text.size() + detail.size());
+    result.reserve(text.size());
+    std::size_t next = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
-            result += detail;
+            if (next < values.size())
+                result += values[next++];
             ++i;
         } else {
             result += text[i];
@@ -43,15 +46,45 @@ std::string Fill(std::string_view text, std::string_view detail) {
     return result;
 }
 
+// What each "%s" of `pattern` matched in `raw`'s first line, then the rest of that line; nothing
+// when the pattern does not occur.
+std::optional<std::vector<std::string>> Match(std::string_view raw, std::string_view pattern) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t hole = pattern.find("%s", from);
+        pieces.push_back(pattern.substr(from, hole == std::string_view::npos ? hole : hole - from));
+        if (hole == std::string_view::npos)
+            break;
+        from = hole + 2;
+    }
+    const std::string_view line = raw.substr(0, raw.find_first_of("\r\n"));
+    const std::string_view first = pieces.front();
+    // A pattern without wildcards may match past the first line, as it always did.
+    std::size_t at = FindWithoutCase(pieces.size() == 1 ? raw : line, first);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at += first.size();
+    std::vector<std::string> values;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const std::string_view rest = line.substr(std::min(at, line.size()));
+        const std::size_t end = pieces[i].empty() ? rest.size() : FindWithoutCase(rest, pieces[i]);
+        if (end == std::string_view::npos || (end == 0 && !pieces[i].empty()))
+            return std::nullopt;
+        values.emplace_back(rest.substr(0, end));
+        at += end + pieces[i].size();
+    }
+    values.push_back(RestOfLine(raw, at));
+    return values;
+}
+
 } // namespace
 
 std::string TranslateErrorMessage(std::string_view raw, const std::vector<ErrorPattern>& patterns) {
     for (const ErrorPattern& p : patterns) {
         if (p.pattern.empty())
             continue;
-        const std::size_t at = FindWithoutCase(raw, p.pattern);
-        if (at != std::string_view::npos)
-            return Fill(p.text, RestOfLine(raw, at + p.pattern.size()));
+        if (const auto values = Match(raw, p.pattern))
+            return Fill(p.text, *values);
     }
     return std::string(raw);
 }

@@ -8,8 +8,12 @@
 namespace qordadb::server {
 
 struct ErrorPattern {
-    std::string pattern; // searched in the raw message without regard to case
-    std::string text;    // "%s" receives the rest of the raw message's first line, trimmed
+    // Searched in the raw message's first line without regard to case; "%s" in it stands for any
+    // text (the value a message carries, "Page %s does not exist").
+    std::string pattern;
+    // Each "%s" receives, in order, what the pattern's own "%s" matched; the one after the last
+    // receives the rest of the raw message's first line after the pattern, trimmed.
+    std::string text;
 };
 
 // The text of the first pattern that occurs in the raw message, or the raw message unchanged

@@ -1,6 +1,8 @@
 #include "forms/DataGrid.h"
 
+#include "forms/ColumnFit.h"
 #include "forms/DataGridModel.h"
+#include "forms/GridTexts.h"
 
 #include "app/guard.h"
 #include "db/query.h"
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -119,12 +122,16 @@ int TDataGrid::ColumnIndex(std::string_view fieldName) const {
 }
 
 void TDataGrid::ApplyColumnLayout() {
+    std::vector<bool> automatic;
     for (int i = 0; i < ColumnCount(); ++i) {
         const TGridColumn& column = columns_[static_cast<std::size_t>(i)];
         setColumnHidden(i, !column.visible);
         if (column.width > 0)
             setColumnWidth(i, column.width);
+        automatic.push_back(column.width <= 0);
     }
+    // Columns without a width of their own show their values whole, within the window.
+    FitColumnsToContent(*this, automatic);
 }
 
 void TDataGrid::SetColumnVisible(int index, bool visible) {
@@ -338,8 +345,22 @@ void TDataGrid::updateGeometries() {
         UpdateFooterGeometry();
 }
 
+void TDataGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (RowCount() > 0 || ColumnCount() == 0)
+        return;
+    // An empty grid says so in its first line, in the grid's own words.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect line(0, 0, viewport()->width(), verticalHeader()->defaultSectionSize() + 4);
+    painter.drawText(line, Qt::AlignCenter,
+                     QString::fromStdString(GridText(kGridNoDataText, kGridNoDataDefault)));
+}
+
 void TDataGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        ApplyColumnLayout();
     UpdateFooterGeometry();
 }
 

@@ -239,7 +239,13 @@ void TF_Preview::NumEdit1Enter() {
 
 void TF_Preview::NumEdit1Exit() {
     const std::string texto = rtl::FloatToStr(NumEdit1->Value());
-    ppViewer1->GotoPage(rtl::StrToInt(texto));
+    try {
+        ppViewer1->GotoPage(rtl::StrToInt(texto));
+    } catch (...) {
+        // The box shows the page on screen again, not the number that was refused.
+        NumEdit1->SetValue(ppViewer1->AbsolutePageNo());
+        throw;
+    }
 }
 
 bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift) {

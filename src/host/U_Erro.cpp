@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/guard.h"
+#include "app/language.h"
 #include "app/modal.h"
 #include "db/query.h"
 #include "forms/DataGrid.h"
@@ -110,8 +111,12 @@ void TF_Erro::Translate(const std::exception& E) {
     sMensagemTecnica = message;
     {
         db::TQuery query(kDatabase);
-        query.SQL().Add("select qorda.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        // The platform's messages and the database's are translated the same way, into the
+        // language the host set for the session.
+        query.SQL().Add("select qorda.pkg_erro.mensagem_erro(:1, :2) mensagem from dual");
         query.ParamByName("1").SetAsString(message);
+        const app::TsiLangDispatcher* languages = app::TsiLangDispatcher::Main();
+        query.ParamByName("2").SetAsInteger(languages != nullptr ? languages->ActiveLanguage() : 1);
         query.Open();
         Memo1->setPlainText(QString::fromStdString(query.FieldByName("mensagem").AsString()));
     }

@@ -1,8 +1,25 @@
 #include "cxlocalizer.h"
 
+#include "forms/GridTexts.h"
 #include "rtl/strutils.h"
 
 #include <fstream>
+
+TcxLocalizer::~TcxLocalizer() {
+    forms::ClearGridTextSource(this);
+}
+
+void TcxLocalizer::SetActive(bool active) {
+    active_ = active;
+    if (active) {
+        forms::SetGridTextSource(this,
+                                 [this](const std::string& name, const std::string& fallback) {
+                                     return Text(name, fallback);
+                                 });
+    } else {
+        forms::ClearGridTextSource(this);
+    }
+}
 
 bool TcxLocalizer::LoadFromFile(const std::filesystem::path& file) {
     std::ifstream in(file);

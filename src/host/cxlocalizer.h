@@ -1,6 +1,7 @@
 #pragma once
 // The grid localiser: when active, supplies the grid's built-in texts from a translation file
-// (INI: one section per language, "Name=Text" lines). Inactive, callers keep their defaults.
+// (INI: one section per language, "Name=Text" lines) to every data grid (forms::GridText).
+// Inactive, the grids keep their defaults.
 
 #include <filesystem>
 #include <map>
@@ -9,8 +10,13 @@
 
 class TcxLocalizer {
 public:
+    TcxLocalizer() = default;
+    ~TcxLocalizer();
+    TcxLocalizer(const TcxLocalizer&) = delete;
+    TcxLocalizer& operator=(const TcxLocalizer&) = delete;
+
     bool Active() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     int LanguageIndex() const { return languageIndex_; }
     void SetLanguageIndex(int index) { languageIndex_ = index; }
 

@@ -21,6 +21,7 @@ void RelatorioVEN119::Abrir(const FiltrosVEN119& filtros) {
     BindQ_Relatorio(Q_Relatorio, filtros);
     MostrarBandasQuebra(ppRelatorio, filtros.Quebra);
     ocultarEstoque_ = filtros.OcultarInformacaoEstoque;
+    empresa_ = filtros.CodigoEmpresa;
     Q_Relatorio.Open();
 }
 
@@ -37,6 +38,18 @@ void RelatorioVEN119::ppRelatorioBeforePrint() {
         }
     }
     AjustarColunasEstoque(ppRelatorio, ocultarEstoque_);
+    ppRelatorio.Get<report::Label>("ppLabelEmpresa")
+        .SetCaption(Q_Relatorio.Active() && Q_Relatorio.IsEmpty() ? NomeEmpresaSemDados() : "");
+}
+
+// As P_EMPRESA reads it: "code - legal name".
+std::string RelatorioVEN119::NomeEmpresaSemDados() const {
+    db::TQuery empresa(Q_Relatorio.DatabaseName());
+    empresa.SQL().Add("SELECT :CODIGO_EMPRESA || ' - ' || RAZAO_SOCIAL P_EMPRESA");
+    empresa.SQL().Add("  FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    empresa.ParamByName("CODIGO_EMPRESA").SetAsInteger(empresa_);
+    empresa.Open();
+    return empresa.IsEmpty() ? std::string() : empresa.FieldByName("P_EMPRESA").AsString();
 }
 
 } // namespace pricereport

@@ -45,8 +45,8 @@ public:
     bool OcultarEstoque() const { return ocultarEstoque_; }
 
     // The report's before-print step: the logo, loaded once for the life of this object and
-    // only while ppImage1 is visible (marked loaded before the attempt, failures ignored), then
-    // the stock columns.
+    // only while ppImage1 is visible (marked loaded before the attempt, failures ignored), the
+    // stock columns, and the company's name when there is no row to print it from.
     void ppRelatorioBeforePrint();
 
     db::TQuery Q_Relatorio;
@@ -54,8 +54,11 @@ public:
     report::Report ppRelatorio;
 
 private:
+    std::string NomeEmpresaSemDados() const;
+
     CarregarLogotipo logotipo_;
     bool ocultarEstoque_ = false;
+    std::int64_t empresa_ = 0;
 };
 
 } // namespace pricereport

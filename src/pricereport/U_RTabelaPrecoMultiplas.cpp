@@ -24,11 +24,45 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QToolButton>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
 namespace {
+
+// A folder only this user can enter: the session's runtime folder, else "qorda" in the user's
+// cache folder, created with mode 0700. The shared temporary folder would let another local
+// user plant a link under the settings file's fixed name. Empty when no such folder can be had.
+QString PastaPrivadaDoUsuario() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists()) {
+        return QDir::cleanPath(runtime) + QDir::separator();
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache)) {
+        return {};
+    }
+    const QByteArray pasta = QFile::encodeName(QDir(cache).filePath(QStringLiteral("qorda")));
+    if (::mkdir(pasta.constData(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    struct stat estado {};
+    // Not a link, and ours: a folder someone else made for us is not private.
+    if (::lstat(pasta.constData(), &estado) != 0 || !S_ISDIR(estado.st_mode) ||
+        estado.st_uid != ::getuid()) {
+        return {};
+    }
+    if ((estado.st_mode & 077) != 0 && ::chmod(pasta.constData(), 0700) != 0) {
+        return {};
+    }
+    return QFile::decodeName(pasta) + QDir::separator();
+}
 
 constexpr const char* kTodos = "<Todos>";
 constexpr const char* kSqlEmpresa =
@@ -302,7 +336,10 @@ std::int64_t TF_RTabelaPrecoMultiplas::CodigoEmpresa() {
 }
 
 QString TF_RTabelaPrecoMultiplas::ArquivoFiltros() const {
-    const QString pasta = TempDir_.isEmpty() ? QDir::tempPath() + QDir::separator() : TempDir_;
+    const QString pasta = TempDir_.isEmpty() ? PastaPrivadaDoUsuario() : TempDir_;
+    if (pasta.isEmpty()) {
+        throw rtl::Exception("The user's private folder could not be created");
+    }
     return pasta + kArquivoFiltros;
 }
 
@@ -316,7 +353,7 @@ void TF_RTabelaPrecoMultiplas::FormShow() {
     const auto& padrao = Q_Empresa.FieldByName("ALMOXARIFADO_PADRAO");
     edtAlmoxarifado->SetValue(Q_Empresa.IsEmpty() || padrao.IsNull() ? 0.0 : padrao.AsFloat());
     edtAlmoxarifadoExit(); // a failed check ends the show steps here (silent abort)
-    TempDir_ = QDir::tempPath() + QDir::separator();
+    TempDir_ = PastaPrivadaDoUsuario();
     try {
         RestaurarFiltros();
     } catch (...) {

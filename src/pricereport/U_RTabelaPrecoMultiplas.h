@@ -3,7 +3,7 @@
 // user picks a company, optionally one warehouse, up to seven unit price tables and four
 // options; each code is checked when its field is left and can be searched with F3 or the
 // button beside it. The last filters of the workstation are kept in FILTROS_VEN119.ini in the
-// user's temporary folder: restored on show, written on close.
+// user's private folder (see ArquivoFiltros): restored on show, written on close.
 
 #include "FiltrosVEN119.h"
 #include "RelatorioVEN119.h"
@@ -61,8 +61,8 @@ public:
     std::int64_t CodigoEmpresa();
     // The filters as the fields hold them now.
     pricereport::FiltrosVEN119 Filtros();
-    // The settings file: TempDir followed by FILTROS_VEN119.ini (the temporary folder when the
-    // window has not got that far yet).
+    // The settings file: TempDir followed by FILTROS_VEN119.ini (the user's private folder when
+    // the window has not got that far yet).
     QString ArquivoFiltros() const;
     const QString& TempDir() const { return TempDir_; }
 

@@ -40,6 +40,9 @@ constexpr double kAlturaTexto = 3.4;                 // one line of Arial 8
 constexpr double kRegra = 0.3;                       // thickness kept for a rule's bounds
 constexpr double kAlturaDetalhe = 4.0;
 constexpr double kLarguraTitulo = 100.0;
+// The number columns start this far right of the rule before them and end where they always did:
+// a number uses its whole column before it has to shrink (report kit) to stay inside it.
+constexpr double kFolga = 0.6;
 
 constexpr const char* kPreco = "#,0.0000;-#,0.0000";
 constexpr TextAlignment kDireita = TextAlignment::Right;
@@ -61,6 +64,10 @@ constexpr Elemento kElementos[] = {
     {kCabecalho, Tipo::Label, "ppLabel1", 4.5, 22.8, 13.0, kAlturaTexto, "Empresa:"},
     {kCabecalho, Tipo::DBText, "ppDBText1", 17.7, 22.8, 170.0, kAlturaTexto, "P_EMPRESA", "", 8.0,
      false, true},
+    // The company of a report without rows, where P_EMPRESA has no row to come from; set before
+    // printing, empty otherwise.
+    {kCabecalho, Tipo::Label, "ppLabelEmpresa", 17.7, 22.8, 170.0, kAlturaTexto, "", "", 8.0, false,
+     true},
     {kCabecalho, Tipo::Label, "ppLabel2", 3.4, 36.5, 10.3, kAlturaTexto, "Código", "", 8.0, true,
      false, kDireita},
     {kCabecalho, Tipo::Label, "ppLabel3", 17.7, 36.5, 65.4, kAlturaTexto, "Produto", "", 8.0, true},
@@ -107,26 +114,26 @@ constexpr Elemento kElementos[] = {
      false, false, kDireita},
     {kDetalhe, Tipo::DBText, "ppDBText4", 17.7, 0.3, 65.4, kAlturaTexto, "DESCRICAO_PRODUTO"},
     {kDetalhe, Tipo::DBText, "ppDBText7", 86.5, 0.3, 24.3, kAlturaTexto, "DESCRICAO_MARCA"},
-    {kDetalhe, Tipo::DBText, "ppDBText5", 119.6, 0.3, 12.2, kAlturaTexto, "ESTOQUE_VOLUME",
-     "#,0;-#,0", 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText6", 134.7, 0.3, 14.8, kAlturaTexto, "ESTOQUE_PESO",
-     "#,0.000;-#,0.000", 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText5", 116.9 + kFolga, 0.3, 131.8 - 116.9 - kFolga, kAlturaTexto,
+     "ESTOQUE_VOLUME", "#,0;-#,0", 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText6", 132.8 + kFolga, 0.3, 149.5 - 132.8 - kFolga, kAlturaTexto,
+     "ESTOQUE_PESO", "#,0.000;-#,0.000", 8.0, false, false, kDireita},
     {kDetalhe, Tipo::DBText, "ppDBText8", 152.7, 0.3, 10.1, kAlturaTexto, "CODIGO_UNIDADE_MEDIDA",
      "", 8.0, false, false, kCentro},
-    {kDetalhe, Tipo::DBText, "ppDBText9", 167.5, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_01", kPreco,
-     8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText10", 184.2, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_02",
-     kPreco, 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText11", 201.3, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_03",
-     kPreco, 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText18", 218.5, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_04",
-     kPreco, 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText19", 236.0, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_05",
-     kPreco, 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText20", 253.7, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_06",
-     kPreco, 8.0, false, false, kDireita},
-    {kDetalhe, Tipo::DBText, "ppDBText21", 270.7, 0.3, 12.2, kAlturaTexto, "PRECO_TABELA_07",
-     kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText9", 164.3 + kFolga, 0.3, 179.7 - 164.3 - kFolga, kAlturaTexto,
+     "PRECO_TABELA_01", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText10", 181.2 + kFolga, 0.3, 196.4 - 181.2 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_02", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText11", 198.4 + kFolga, 0.3, 213.5 - 198.4 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_03", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText18", 215.6 + kFolga, 0.3, 230.7 - 215.6 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_04", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText19", 232.8 + kFolga, 0.3, 248.2 - 232.8 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_05", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText20", 250.0 + kFolga, 0.3, 265.9 - 250.0 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_06", kPreco, 8.0, false, false, kDireita},
+    {kDetalhe, Tipo::DBText, "ppDBText21", 267.2 + kFolga, 0.3, 282.9 - 267.2 - kFolga,
+     kAlturaTexto, "PRECO_TABELA_07", kPreco, 8.0, false, false, kDireita},
     {kDetalhe, Tipo::LinhaV, "ppLine4", 116.9, 0.0, kRegra, kAlturaDetalhe},
     {kDetalhe, Tipo::LinhaV, "ppLine5", 132.8, 0.0, kRegra, kAlturaDetalhe},
     {kDetalhe, Tipo::LinhaV, "ppLine7", 151.4, 0.0, kRegra, kAlturaDetalhe},

@@ -12,6 +12,8 @@ const std::vector<ErrorPattern> kPatterns = {
     {"no such table:", "Tabela inexistente: %s."},
     {"constraint failed", "Restrição violada."},
     {"syntax error", "Erro de sintaxe."},
+    {"Page %s does not exist", "A página %s não existe."},
+    {"Group '%s': field '%s' not found", "Grupo %s sem o campo %s (%s)."},
 };
 
 struct Case {
@@ -28,6 +30,15 @@ const Case kCases[] = {
     // Without regard to case.
     {"No Such Table: qorda.nada", "Tabela inexistente: qorda.nada."},
     {"near \"FROMM\": syntax error", "Erro de sintaxe."},
+    // A "%s" of the pattern takes the value the message carries there, in order; the last "%s"
+    // of the text takes what follows the pattern.
+    {"Page 9 does not exist", "A página 9 não existe."},
+    {"page 12 DOES NOT EXIST\nPage 3 does not exist", "A página 12 não existe."},
+    {"Group 'G1': field 'LINHA' not found in the data",
+     "Grupo G1 sem o campo LINHA (in the data)."},
+    // The values lie on the first line, and every piece of the pattern must be there.
+    {"Page\n9 does not exist", "Page\n9 does not exist"},
+    {"Page 9 exists", "Page 9 exists"},
     // Unknown messages come back unchanged.
     {"disk quota exceeded", "disk quota exceeded"},
     {"", ""},

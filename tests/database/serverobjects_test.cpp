@@ -55,6 +55,46 @@ TEST(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {
               "Campo obrigatório não preenchido: QORDA.CLAUSULA_IN.NUMERO.");
 }
 
+// The platform's own messages go through the same patterns as the database's, in the session's
+// language: 1 Portuguese (also without a language), 2 Spanish, 3 English.
+TEST(PkgErro, TranslatesIntoTheSessionLanguage) {
+    SchemaDatabase database("pkg_erro_idioma_db");
+    const char* sql = "select qorda.pkg_erro.mensagem_erro(:1, :2) mensagem from dual";
+    const struct {
+        const char* raw;
+        int language;
+        const char* expected;
+    } cases[] = {
+        {"Page 9 does not exist", 1, "A página 9 não existe."},
+        {"Page 9 does not exist", 2, "La página 9 no existe."},
+        {"Page 9 does not exist", 3, "Page 9 does not exist."},
+        {"List index out of bounds (7)", 1, "Índice de lista fora dos limites (7)."},
+        {"The search statement has lost its marker /*FILTRO*/", 2,
+         "La sentencia de búsqueda perdió el marcador /*FILTRO*/."},
+        {"no such table: QORDA_VEN.NADA", 3,
+         "Table or view not found in the database: QORDA_VEN.NADA."},
+        // A language without texts of its own shows the Portuguese ones.
+        {"Page 9 does not exist", 7, "A página 9 não existe."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(database.Value(sql, {rtl::Variant(c.raw), rtl::Variant(c.language)}).AsString(),
+                  c.expected)
+            << c.raw << " / " << c.language;
+    }
+    EXPECT_EQ(database
+                  .Value("select qorda.pkg_erro.mensagem_erro(:1) mensagem from dual",
+                         {rtl::Variant("Page 9 does not exist")})
+                  .AsString(),
+              "A página 9 não existe.");
+    // Every pattern has its text in the other two languages.
+    EXPECT_EQ(database
+                  .Value("select count(*) from qorda.mensagem_erro m where (select count(*) "
+                         "from qorda.mensagem_erro_idioma t where t.sequencia = m.sequencia "
+                         "and t.idioma in (2, 3)) <> 2")
+                  .AsInteger(),
+              0);
+}
+
 TEST(PkgInconsistenciaContabil, RecordsPendingErrorsOnceAndClears) {
     SchemaDatabase database("inconsistencia_db");
     const auto log = [&](int sequential, const char* description) {

@@ -4,11 +4,17 @@
 #include "gridfixture.h"
 
 #include "forms/DataGrid.h"
+#include "forms/GridTexts.h"
+#include "host/cxlocalizer.h"
 
 #include "db/query.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +76,51 @@ TEST_F(DataGridTest, CurrentRowAndQueryRecordFollowEachOther) {
     EXPECT_EQ(query_.RecNo(), 450);
     QTest::keyClick(&grid_, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(query_.RecNo(), 1);
+}
+
+// Columns without a width of their own are as wide as their caption and their widest value, and
+// the widest of them (the description) takes the rest of the window; a window too narrow for
+// all takes the excess from the description. The default of 100 pixels cut descriptions.
+TEST_F(DataGridTest, ColumnsAreSizedFromTheirContentWithinTheWindow) {
+    Open(5);
+    database_->Exec("UPDATE \"QORDA.ITEM\" SET DESCRICAO = 'CAMARA FRIGORIFICA DE RESFRIAMENTO 2' "
+                    "WHERE CODIGO = 2");
+    query_.Close();
+    query_.Open();
+    const QFontMetrics cells(grid_.font());
+    const QFontMetrics titles(grid_.horizontalHeader()->font());
+    const auto available = [this] {
+        return grid_.width() - 2 * grid_.frameWidth() - grid_.verticalHeader()->width();
+    };
+    const auto layOut = [this](int width) {
+        grid_.resize(width, 300);
+        grid_.SetColumns({{.fieldName = "CODIGO", .caption = "Código do item"},
+                          {.fieldName = "DESCRICAO", .caption = "Descrição"},
+                          {.fieldName = "PRECO", .caption = "Preço", .width = 60}});
+    };
+    const QString longest = QStringLiteral("CAMARA FRIGORIFICA DE RESFRIAMENTO 2");
+    layOut(700);
+    EXPECT_EQ(grid_.columnWidth(2), 60); // a width of its own stays
+    EXPECT_GT(grid_.columnWidth(0), titles.horizontalAdvance(QStringLiteral("Código do item")));
+    EXPECT_LT(grid_.columnWidth(0), 100 + 40);
+    EXPECT_GT(grid_.columnWidth(1), cells.horizontalAdvance(longest));
+    EXPECT_EQ(grid_.columnWidth(0) + grid_.columnWidth(1) + grid_.columnWidth(2), available());
+    const int code = grid_.columnWidth(0);
+
+    // Too narrow for everything: the description gives up the excess, the code keeps its width.
+    layOut(400);
+    EXPECT_EQ(grid_.columnWidth(0), code);
+    EXPECT_LT(grid_.columnWidth(1), cells.horizontalAdvance(longest));
+    EXPECT_EQ(grid_.columnWidth(0) + grid_.columnWidth(1) + grid_.columnWidth(2), available());
+
+    // The window on screen grows: the description follows.
+    grid_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+    grid_.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid_.columnWidth(0) + grid_.columnWidth(1) + grid_.columnWidth(2),
+              grid_.viewport()->width());
+    EXPECT_GT(grid_.columnWidth(1), 500);
 }
 
 TEST_F(DataGridTest, ColumnsCarryCaptionsVisibilityFormatsAndNames) {
@@ -184,6 +235,47 @@ TEST_F(DataGridTest, AClosedOrMissingQueryShowsAnEmptyGrid) {
     grid_.SetQuery(nullptr);
     EXPECT_EQ(grid_.model()->rowCount(), 0);
     EXPECT_EQ(grid_.CellText(0, 0), "");
+}
+
+} // namespace
+
+namespace {
+
+// The empty grid's line comes from the grid translation file while the localiser is active, in
+// the language it was set to, and is the grid's own text again once the localiser is gone.
+TEST_F(DataGridTest, AnEmptyGridSpeaksTheTranslationFilesLanguage) {
+    Open(0);
+    grid_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
+    const QImage builtIn = grid_.grab().toImage();
+    EXPECT_EQ(forms::GridText(forms::kGridNoDataText, forms::kGridNoDataDefault),
+              forms::kGridNoDataDefault);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("traducaodevexpress.ini"));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Portuguese]\nscxGridNoDataInfoText=<Nenhum dado para exibir>\n"
+                  "[Spanish]\nscxGridNoDataInfoText=<No hay datos para mostrar>\n");
+    }
+    {
+        TcxLocalizer localizer;
+        ASSERT_TRUE(localizer.LoadFromFile(file.toStdString()));
+        localizer.SetLanguageIndex(2);
+        localizer.SetActive(true);
+        EXPECT_EQ(forms::GridText(forms::kGridNoDataText, forms::kGridNoDataDefault),
+                  "<No hay datos para mostrar>");
+        // A text the file does not hold keeps the grid's own.
+        EXPECT_EQ(forms::GridText("scxGridFilterCustomizeButtonCaption", "Customize..."),
+                  "Customize...");
+        grid_.update();
+        EXPECT_NE(grid_.grab().toImage(), builtIn);
+    }
+    EXPECT_EQ(forms::GridText(forms::kGridNoDataText, forms::kGridNoDataDefault),
+              forms::kGridNoDataDefault);
+    EXPECT_EQ(grid_.grab().toImage(), builtIn);
 }
 
 } // namespace

@@ -145,10 +145,15 @@ TEST_F(PreviewWindow, APageThatIsNotAPageGoesToTheErrorHandler) {
         Key(Qt::Key_Return);
         ASSERT_EQ(errors.Messages().size(), 1u);
         EXPECT_EQ(Page(), 1);
+        // The page box shows the page on screen again, not the refused number.
+        EXPECT_EQ(janela.NumEdit1->Value(), 1);
+        QTest::mouseClick(janela.SpeedButton6, Qt::LeftButton); // last page, 3
         janela.NumEdit1->selectAll();
         QTest::keyClicks(janela.NumEdit1, "0");
         Key(Qt::Key_Return);
         EXPECT_EQ(errors.Messages().size(), 2u);
+        EXPECT_EQ(Page(), 3);
+        EXPECT_EQ(janela.NumEdit1->Value(), 3);
         EXPECT_TRUE(janela.isVisible());
     });
 }

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -158,6 +159,11 @@ TEST_F(ErrorDialogTest, AccountingErrorsAreListedThenCleared) {
         if (window == nullptr)
             return 0;
         title = window->windowTitle();
+        // The error dialog, its parent, is hidden: the window is centred on the screen (to the
+        // few pixels its layout may still add once shown), not at the hidden parent's corner.
+        EXPECT_FALSE(erro_->isVisible());
+        const QPoint centre = window->screen()->availableGeometry().center();
+        EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 16);
         rows = window->cxGrid1->RowCount();
         footer = window->cxGrid1->FooterText(0);
         firstDocument = window->cxGrid1->CellText(0, 4);

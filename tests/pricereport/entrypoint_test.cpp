@@ -55,17 +55,17 @@ class EntryPointPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta_.isValid());
-        temTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
-        tmpdirAntigo_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", pasta_.path().toUtf8());
+        temTmpdir_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        tmpdirAntigo_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", pasta_.path().toUtf8());
         host::WriteSessionRows(banco_.Handle(), {banco_.Path().string(), "VENDAS", 1, 1});
     }
-    // An unset TMPDIR must be unset again: an empty one is a folder that does not exist.
+    // An unset XDG_RUNTIME_DIR must be unset again: an empty one is a folder that does not exist.
     void TearDown() override {
         if (temTmpdir_) {
-            qputenv("TMPDIR", tmpdirAntigo_);
+            qputenv("XDG_RUNTIME_DIR", tmpdirAntigo_);
         } else {
-            qunsetenv("TMPDIR");
+            qunsetenv("XDG_RUNTIME_DIR");
         }
     }
 

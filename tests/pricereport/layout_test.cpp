@@ -123,7 +123,7 @@ TEST_F(LayoutTest, PageHeaderAndDetailSitWhereTheReportPutsThem) {
     EXPECT_EQ(p.at("ppDBText10").texto, "43,0000");
     EXPECT_EQ(p.at("ppDBText6").texto, "125,000"); // every warehouse
     EXPECT_EQ(p.at("ppDBText5").texto, "3");
-    ExpectAt(p, "ppDBText21", 270.7, 12.2);
+    ExpectAt(p, "ppDBText21", 267.8, 15.1);
     ExpectAt(p, "ppLine15", 284.7, p.at("ppLine15").width);
     EXPECT_NEAR(p.at("ppLine15").height, 4.0, 0.02);
 }
@@ -155,7 +155,7 @@ TEST_F(LayoutTest, StockColumnsShownAndHidden) {
     ExpectAt(oculto, "ppLabel4", 107.72, 55.08);
     ExpectAt(oculto, "ppLine18", 164.31, 120.31);
     // The price block does not move.
-    ExpectAt(oculto, "ppDBText9", 167.5, 12.2);
+    ExpectAt(oculto, "ppDBText9", 164.9, 14.8);
 
     // And back again on the next run.
     f.OcultarInformacaoEstoque = false;
@@ -233,35 +233,52 @@ TEST_F(LayoutTest, FooterCarriesUserAndPageAndTheSummaryRuleEndsTheReport) {
     EXPECT_TRUE(p.count("ppLine16"));
 }
 
-// A price of a thousand or more is wider than its 12.2 mm column: it prints whole, growing to the
-// left into the gap before the column's rule, and the layout stays as it is.
-TEST_F(LayoutTest, APriceOfAThousandOrMorePrintsWhole) {
-    banco_.Exec(R"sql(UPDATE "QORDA_VEN.ITEM_PRECO" SET PRECO = 1234.5678
-                       WHERE SEQUENCIAL_TABELA_PRECO = 1 AND SEQUENCIAL_PRODUTO = 1)sql");
-    relatorio_.Abrir(Filtros());
-    const auto documento = relatorio_.ppRelatorio.Generate();
-    const auto p = PrimeiraPagina(documento);
-    const Colocado& preco = p.at("ppDBText9");
-    ASSERT_EQ(preco.texto, "1.234,5678");
-    EXPECT_NEAR(preco.left, kMargem + 167.5, 0.01);
-    EXPECT_NEAR(preco.width, 12.2, 0.01);
+// A price column runs from the rule before it (164.3 mm) to 179.7 mm, 1.5 mm short of the next
+// rule. Prices of any size stay between the two rules: a thousand or more at full size, larger
+// ones shrunk so that they never reach the next column (they used to grow over the rule and run
+// into the neighbouring price).
+TEST_F(LayoutTest, PricesOfAnySizeStayInsideTheirColumn) {
+    const struct {
+        double preco;
+        const char* texto;
+    } casos[] = {
+        {1234.5678, "1.234,5678"},
+        {10000.0, "10.000,0000"},
+        {100000.0, "100.000,0000"},
+        {123456789.9877, "123.456.789,9877"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        banco_.Exec("UPDATE \"QORDA_VEN.ITEM_PRECO\" SET PRECO = " + std::to_string(c.preco) +
+                    " WHERE SEQUENCIAL_TABELA_PRECO = 1 AND SEQUENCIAL_PRODUTO = 1");
+        relatorio_.Abrir(Filtros());
+        const auto documento = relatorio_.ppRelatorio.Generate();
+        const auto p = PrimeiraPagina(documento);
+        const Colocado& preco = p.at("ppDBText9");
+        ASSERT_EQ(preco.texto, c.texto);
+        EXPECT_NEAR(preco.left, kMargem + 164.9, 0.01);
+        EXPECT_NEAR(preco.width, 14.8, 0.01);
 
-    constexpr double kDpi = 254.0; // ten pixels to the millimetre
-    const QImage pagina = report::RenderPage(documento, 0, kDpi);
-    // Ink between the rule left of the column (164.3 mm, 0.75 pt) and the column's own box.
-    auto tinta = [&](double esquerda, double direita) {
-        for (int y = static_cast<int>(preco.top * 10); y < static_cast<int>((preco.top + 3.4) * 10);
-             ++y) {
-            for (int x = static_cast<int>(esquerda * 10); x < static_cast<int>(direita * 10); ++x) {
-                if (qGray(pagina.pixel(x, y)) < 128) {
-                    return true;
+        constexpr double kDpi = 254.0; // ten pixels to the millimetre
+        const QImage pagina = report::RenderPage(documento, 0, kDpi);
+        auto tinta = [&](double esquerda, double direita) {
+            for (int y = static_cast<int>(preco.top * 10);
+                 y < static_cast<int>((preco.top + 3.4) * 10); ++y) {
+                for (int x = static_cast<int>(esquerda * 10); x < static_cast<int>(direita * 10);
+                     ++x) {
+                    if (qGray(pagina.pixel(x, y)) < 128) {
+                        return true;
+                    }
                 }
             }
-        }
-        return false;
-    };
-    EXPECT_TRUE(tinta(kMargem + 164.3 + 0.5, preco.left));
-    EXPECT_TRUE(tinta(preco.left, preco.left + preco.width));
+            return false;
+        };
+        // Between the rule before the column (0.75 pt wide) and the box, and between the box
+        // and the next rule: nothing.
+        EXPECT_FALSE(tinta(kMargem + 164.3 + 0.35, preco.left - 0.05));
+        EXPECT_FALSE(tinta(preco.left + preco.width + 0.1, kMargem + 181.2 - 0.05));
+        EXPECT_TRUE(tinta(preco.left, preco.left + preco.width));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -32,8 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PdfText(const fs::path& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+std::string ToolOutput(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
         throw std::runtime_error("pdftotext did not start");
@@ -44,6 +44,10 @@ std::string PdfText(const fs::path& pdf) {
         text.append(buffer.data(), n);
     }
     return text;
+}
+
+std::string PdfText(const fs::path& pdf) {
+    return ToolOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
 }
 
 // name -> (left, width, text) of the first placement on the first page.
@@ -118,10 +122,36 @@ TEST_F(ReportCommandTest, WritesThePdfAndThePageDump) {
           "Tabela Preço", "BREVANTO Software", "Pagina"}) {
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     }
+    // Every font the file uses is embedded, cut to the glyphs printed: the report looks the same
+    // on every machine.
+    const std::string fonts = ToolOutput("pdffonts '" + pdf_.string() + "' 2>/dev/null");
+    std::istringstream linhas(fonts);
+    std::string linha;
+    int embutidas = 0;
+    for (int n = 0; std::getline(linhas, linha); ++n) {
+        if (n < 2 || linha.empty()) {
+            continue; // heading and rule
+        }
+        EXPECT_NE(linha.find("+Liberation"), std::string::npos) << linha;
+        EXPECT_NE(linha.find(" yes yes yes "), std::string::npos) << linha;
+        ++embutidas;
+    }
+    EXPECT_GE(embutidas, 2) << fonts;
     const auto dump = Dump(dump_);
     // Default warehouse of company 1 is 10: lots of 60 and 40 there.
     EXPECT_EQ(dump.at("ppDBText6").texto, "100,000");
     EXPECT_NEAR(dump.at("ppDBText7").left, 86.52 + 6.35, 0.02);
+}
+
+// An empty --tables is seven empty table rows: the report runs, prints no prices, and still
+// names the company in its header.
+TEST_F(ReportCommandTest, EmptyTablesGiveAnEmptyReportThatNamesTheCompany) {
+    ASSERT_EQ(Codigo(Args({"--tables", "", "--pdf", pdf_.string(), "--dump", dump_.string()})),
+              host::kExitDone);
+    const std::string texto = PdfText(pdf_);
+    EXPECT_NE(texto.find("1 - FRIGORIFICO TESTE LTDA"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("45,9000"), std::string::npos) << texto;
+    EXPECT_EQ(Dump(dump_).at("ppLabelEmpresa").texto, "1 - FRIGORIFICO TESTE LTDA");
 }
 
 TEST_F(ReportCommandTest, OptionsReachTheReport) {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -49,9 +50,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pasta_.isValid());
-        temTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
-        tmpdirAntigo_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", pasta_.path().toUtf8());
+        temTmpdir_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        tmpdirAntigo_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", pasta_.path().toUtf8());
         app::Application().EnsureWindow();
         module_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = module_.get();
@@ -67,14 +68,15 @@ protected:
         module_->Database1.Close();
         DataModule_Library = nullptr;
         if (temTmpdir_) {
-            qputenv("TMPDIR", tmpdirAntigo_);
+            qputenv("XDG_RUNTIME_DIR", tmpdirAntigo_);
         } else {
-            qunsetenv("TMPDIR");
+            qunsetenv("XDG_RUNTIME_DIR");
         }
         rtl::SetClock({});
         pricereport::SetDeslocamentoRelogioLocal(0);
     }
 
+    QString Pasta() const { return pasta_.path(); }
     QString Arquivo() const { return pasta_.path() + "/FILTROS_VEN119.ini"; }
     void GravarFiltros(const std::string& texto) {
         QFile file(Arquivo());
@@ -138,6 +140,30 @@ TEST_F(WindowTest, ShowWithoutSettingsFileGivesDefaults) {
     EXPECT_TRUE(Mensagens().empty());
     EXPECT_FALSE(w.B_Exportar->isVisible());
     EXPECT_FALSE(w.B_Envia->isVisible());
+}
+
+// Without a session runtime folder the settings go to "qorda" in the user's cache folder, made
+// for this user alone: never the shared temporary folder, where another user could plant a link
+// under the fixed name.
+TEST_F(WindowTest, SettingsLiveInTheUsersPrivateFolder) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const QByteArray antigo = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    TF_RTabelaPrecoMultiplas janela;
+    const QString arquivo = janela.ArquivoFiltros();
+    EXPECT_EQ(arquivo, cache.path() + "/qorda/FILTROS_VEN119.ini");
+    EXPECT_EQ(QFileInfo(cache.path() + "/qorda").permissions() & 0x0077, 0);
+    EXPECT_TRUE(QFileInfo(cache.path() + "/qorda").permissions().testFlag(QFile::WriteOwner));
+    // The session's runtime folder wins when there is one.
+    qputenv("XDG_RUNTIME_DIR", Pasta().toUtf8());
+    EXPECT_EQ(janela.ArquivoFiltros(), Pasta() + "/FILTROS_VEN119.ini");
+    if (antigo.isEmpty()) {
+        qunsetenv("XDG_CACHE_HOME");
+    } else {
+        qputenv("XDG_CACHE_HOME", antigo);
+    }
 }
 
 TEST_F(WindowTest, TabWalksTheFieldsInOrder) {

@@ -1,6 +1,6 @@
-// Painting of text elements: a right-aligned value wider than its box prints whole, growing to
-// the left, while other texts are cut at their box; a text painted again from its kept glyph
-// runs looks exactly like its first painting, also on later pages of the same PDF.
+// Painting of text elements: a right-aligned number wider than its box shrinks into it, a
+// right-aligned caption prints whole, other texts are cut at their box; a text painted again from
+// its kept glyph runs looks exactly like its first painting, also on later pages of the same PDF.
 
 #include "report/devices.h"
 #include "report/fonts.h"
@@ -63,41 +63,33 @@ QImage Area(const QImage& image, double leftMm, double topMm, double widthMm, do
                       static_cast<int>(widthMm * kPxPerMm), static_cast<int>(heightMm * kPxPerMm));
 }
 
-TEST(PaintText, OnlyRightAlignedTextGrowsOutOfItsBox) {
+TEST(PaintText, ATooWideTextStaysInItsBoxWhateverItsAlignment) {
     EnsureApp();
-    // A price column 12.2 mm wide starting at 40 mm; "1.234,5678" in Arial 8 is about 14 mm.
+    // A price column 12.2 mm wide starting at 40 mm; "1.234,5678" in Arial 8 is about 14 mm:
+    // cut at the box when left-aligned or centred, shrunk into it when right-aligned.
     const QRectF box(40.0, 10.0, 12.2, 3.4);
-    const struct {
-        report::TextAlignment alignment;
-        bool inkLeftOfBox;
-        bool inkRightOfBox;
-    } cases[] = {
-        {report::TextAlignment::Right, true, false},
-        {report::TextAlignment::Left, false, false},
-        {report::TextAlignment::Center, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.alignment));
+    for (const auto alignment : {report::TextAlignment::Right, report::TextAlignment::Left,
+                                 report::TextAlignment::Center}) {
+        SCOPED_TRACE(static_cast<int>(alignment));
         const QImage image = report::RenderPage(
-            OnePage({Text(QStringLiteral("1.234,5678"), box, c.alignment)}), 0, kDpi);
+            OnePage({Text(QStringLiteral("1.234,5678"), box, alignment)}), 0, kDpi);
         EXPECT_TRUE(InkIn(image, box.left(), box.right(), box.top(), box.bottom()));
-        EXPECT_EQ(InkIn(image, box.left() - 3.0, box.left(), box.top(), box.bottom()),
-                  c.inkLeftOfBox);
-        EXPECT_EQ(InkIn(image, box.right(), box.right() + 3.0, box.top(), box.bottom()),
-                  c.inkRightOfBox);
+        EXPECT_FALSE(InkIn(image, box.left() - 3.0, box.left(), box.top(), box.bottom()));
+        EXPECT_FALSE(InkIn(image, box.right(), box.right() + 3.0, box.top(), box.bottom()));
     }
 }
 
-TEST(PaintText, AWideRightAlignedValueShowsAllItsDigits) {
+TEST(PaintText, AWideRightAlignedCaptionPrintsWhole) {
     EnsureApp();
-    // The value alone, with room to spare, and the same value in a box too narrow for it, both
-    // ending at the same right edge: the painted digits are the same.
+    // Only numbers are fitted: a caption alone with room to spare, and the same caption in a box
+    // too narrow for it, both ending at the same right edge, paint the same.
     const QRectF wide(20.0, 10.0, 30.0, 3.4);
     const QRectF narrow(38.0, 20.0, 12.0, 3.4);
     const QImage image = report::RenderPage(
-        OnePage({Text(QStringLiteral("12.345,6789"), wide, report::TextAlignment::Right),
-                 Text(QStringLiteral("12.345,6789"), narrow, report::TextAlignment::Right)}),
+        OnePage({Text(QStringLiteral("TOTAL GERAL"), wide, report::TextAlignment::Right),
+                 Text(QStringLiteral("TOTAL GERAL"), narrow, report::TextAlignment::Right)}),
         0, kDpi);
+    EXPECT_TRUE(InkIn(image, 20.0, 38.0, 20.0, 23.4));
     EXPECT_EQ(Area(image, 20.0, 10.0, 30.0, 3.4), Area(image, 20.0, 20.0, 30.0, 3.4));
 }
 
@@ -183,8 +175,9 @@ TEST(PaintText, PdfPagesPaintRepeatedTextsAlike) {
     const QImage page1(prefix + QStringLiteral("-1.pgm"));
     const QImage page3(prefix + QStringLiteral("-3.pgm"));
     ASSERT_FALSE(page1.isNull());
-    // The price grew to the left of its box (a rasteriser may smear the box's edge by a pixel).
-    EXPECT_TRUE(InkIn(page1, 36.0, 39.5, 10.0, 13.4));
+    // The price shrank into its box (a rasteriser may smear the box's edge by a pixel).
+    EXPECT_TRUE(InkIn(page1, 40.0, 52.2, 10.0, 13.4));
+    EXPECT_FALSE(InkIn(page1, 36.0, 39.8, 10.0, 13.4));
     EXPECT_EQ(page3, page1);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -259,14 +260,97 @@ TEST_F(PdfFile, PagesLookLikeThePaintersRendering) {
     // The too-wide left-aligned text is cut at its box's right edge (30 mm).
     EXPECT_FALSE(InkBox(fromPdf, QRectF(30.2, 16, 15, 3.5)).has_value());
     EXPECT_TRUE(InkBox(fromPdf, QRectF(27, 16, 3, 3.5)).has_value());
-    // The too-wide right-aligned value prints whole, growing to the left of its box.
-    EXPECT_TRUE(InkBox(fromPdf, QRectF(50, 10, 4.5, 3.5)).has_value());
+    // The too-wide number shrinks into its box (55 to 65 mm) instead of growing to the left.
+    EXPECT_FALSE(InkBox(fromPdf, QRectF(50, 10, 4.8, 3.5)).has_value());
+    EXPECT_TRUE(InkBox(fromPdf, QRectF(55, 10, 10, 3.5)).has_value());
+}
+
+// Every face a file prints goes into it, cut down to the characters printed, with a map back to
+// the characters; the file does not name a font for the viewer to find.
+TEST_F(PdfFile, EmbedsASubsetOfEachFaceItPrints) {
+    report::PlacedElement bold = Text(QStringLiteral("TABELA 1"), {10, 25, 40, 6});
+    bold.Font.setBold(true);
+    report::PlacedElement serif = Text(QStringLiteral("Observações"), {10, 35, 40, 6});
+    serif.Font = report::MakeQFont({.Name = "Times New Roman", .Size = 8, .Italic = true});
+    const QString pdf = path("fonts.pdf");
+    report::WritePdf(Pages(100, 60,
+                           {{Text(QStringLiteral("Preço 1.234,56"), {10, 10, 40, 4}), bold},
+                            {serif, Text(QStringLiteral("Código"), {10, 45, 40, 4})}}),
+                     pdf);
+
+    const QStringList lines =
+        RunTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    static const QRegularExpression row(
+        QStringLiteral(R"(^[A-Z]{6}\+(Liberation\S+)\s+TrueType\s+WinAnsi\s+yes\s+yes\s+yes\s)"));
+    QStringList faces;
+    for (const QString& line : lines.mid(2)) {
+        const auto match = row.match(line);
+        EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+        faces << match.captured(1);
+    }
+    faces.sort();
+    EXPECT_EQ(faces,
+              (QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold"),
+                           QStringLiteral("LiberationSerif-Italic")}));
+    // Three whole faces are over a megabyte; the few glyphs printed are a small part of that.
+    EXPECT_LT(QFileInfo(pdf).size(), 60 * 1024);
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"Preço 1.234,56", "TABELA 1", "Observações", "Código"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+}
+
+// The prices that used to cross the column rule and run into the next column, in VEN119's
+// columns (14.8 mm of Arial 8, 2.1 mm apart): each stays inside its own column, shrunk or, past
+// the smallest size, as a row of '#', in the PDF file and in the painter's rendering alike.
+TEST_F(PdfFile, NumbersStayInsideTheirColumns) {
+    const QString cases[] = {
+        QStringLiteral("-5,5000"),
+        QStringLiteral("10.000,0000"),
+        QStringLiteral("100.000,0000"),
+        QStringLiteral("123.456.789,9877"),
+        QStringLiteral("99.999.999.999.999,9999"),
+    };
+    const QRectF first(60.0, 10.0, 14.8, 3.4);
+    const QRectF second(76.9, 10.0, 14.8, 3.4);
+    for (const QString& price : cases) {
+        SCOPED_TRACE(price.toStdString());
+        const report::Document document =
+            Pages(100, 30,
+                  {{Text(price, first, report::TextAlignment::Right),
+                    Text(QStringLiteral("-5,5000"), second, report::TextAlignment::Right)}});
+        const QString pdf = path("columns.pdf");
+        report::WritePdf(document, pdf);
+        const QImage rendered[] = {RenderPdf(pdf, 1), report::RenderPage(document, 0, kDpi)};
+        for (const QImage& image : rendered) {
+            // Nothing left of the column or in the gap before the next one.
+            EXPECT_FALSE(InkBox(image, QRectF(40.0, 9.0, first.left() - 40.3, 5.0)).has_value());
+            EXPECT_FALSE(InkBox(image, QRectF(first.right() + 0.3, 9.0,
+                                              second.left() - first.right() - 0.6, 5.0))
+                             .has_value());
+            const auto ink = InkBox(image, first.adjusted(0, -1, 0, 1));
+            ASSERT_TRUE(ink.has_value());
+            // Still right-aligned: it ends at the column's edge.
+            EXPECT_NEAR(ink->right() / kPxPerMm, first.right(), 0.5);
+        }
+        const std::vector<Word> words = PdfWords(pdf);
+        ASSERT_EQ(words.size(), 2u);
+        if (price.size() < 20) {
+            EXPECT_EQ(words[0].text, price);
+        } else {
+            EXPECT_TRUE(words[0].text.contains(QRegularExpression(QStringLiteral("^#+$"))))
+                << words[0].text.toStdString();
+        }
+        EXPECT_EQ(words[1].text, QStringLiteral("-5,5000"));
+    }
 }
 
 // Content of one page with its resources recorded.
 class Resources : public report::PdfPageResources {
 public:
     void UseFont(int index) override { fonts.push_back(index); }
+    void UseText(int, std::string_view) override {}
     std::string UseImage(const QImage&) override { return "Im1"; }
     std::vector<int> fonts;
 };
@@ -322,26 +406,25 @@ TEST(PdfPageContent, SetsFontAndColourOnlyWhenTheyChange) {
     EXPECT_EQ(Count(content, "1 0 0 rg"), 1) << content;
 }
 
-TEST(PdfFonts, FamiliesMapToTheStandardFonts) {
+TEST(PdfFonts, FamiliesMapToTheLiberationFaces) {
     const struct {
         const char* family;
         bool bold, italic;
         const char* expected;
     } cases[] = {
-        {"Arial", false, false, "Helvetica"},
-        {"Liberation Sans", true, false, "Helvetica-Bold"},
-        {"Tahoma", false, true, "Helvetica-Oblique"},
-        {"Some Unknown Sans", true, true, "Helvetica-BoldOblique"},
-        {"Times New Roman", false, false, "Times-Roman"},
-        {"Liberation Serif", true, true, "Times-BoldItalic"},
-        {"Courier New", true, false, "Courier-Bold"},
-        {"Liberation Mono", false, true, "Courier-Oblique"},
+        {"Arial", false, false, "LiberationSans"},
+        {"Liberation Sans", true, false, "LiberationSans-Bold"},
+        {"Tahoma", false, true, "LiberationSans-Italic"},
+        {"Some Unknown Sans", true, true, "LiberationSans-BoldItalic"},
+        {"Times New Roman", false, false, "LiberationSerif"},
+        {"Liberation Serif", true, true, "LiberationSerif-BoldItalic"},
+        {"Courier New", true, false, "LiberationMono-Bold"},
+        {"Liberation Mono", false, true, "LiberationMono-Italic"},
     };
     for (const auto& c : cases) {
         const QFont font =
             report::MakeQFont({.Name = c.family, .Size = 10, .Bold = c.bold, .Italic = c.italic});
-        EXPECT_STREQ(report::StandardFontName(report::StandardFontIndex(font)), c.expected)
-            << c.family;
+        EXPECT_STREQ(report::FontFaceName(report::FontFaceIndex(font)), c.expected) << c.family;
     }
 }
 

@@ -2,13 +2,33 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
 
 namespace app {
 namespace {
 ModalScript* activeScript = nullptr;
+
+// A dialog centres itself on its parent window; a hidden parent (the error dialog that never
+// showed) sits at the screen's corner, and the dialog with it. Such a dialog is centred on the
+// screen instead, unless it was placed on purpose.
+void CentreWhenTheParentIsHidden(QDialog& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    if (parent == nullptr || parent->window()->isVisible() || dialog.testAttribute(Qt::WA_Moved)) {
+        return;
+    }
+    const QScreen* screen =
+        parent->screen() != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    dialog.move(frame.topLeft());
 }
+} // namespace
 
 int ShowModal(QDialog& dialog) {
+    CentreWhenTheParentIsHidden(dialog);
     if (activeScript != nullptr) {
         return activeScript->Run(dialog);
     }

@@ -1,5 +1,6 @@
 #include "report/paint.h"
 
+#include "report/elementtext.h"
 #include "report/glyphbatch.h"
 #include "report/textshapes.h"
 #include "report/units.h"
@@ -27,12 +28,6 @@ Qt::Alignment QtAlignment(TextAlignment alignment) {
     return Qt::AlignLeft;
 }
 
-bool IsText(ElementKind kind) {
-    return kind == ElementKind::Label || kind == ElementKind::DBText ||
-           kind == ElementKind::SystemVariable || kind == ElementKind::Memo ||
-           kind == ElementKind::DBMemo;
-}
-
 TextPlacement Placement(TextAlignment alignment) {
     switch (alignment) {
     case TextAlignment::Right:
@@ -45,12 +40,6 @@ TextPlacement Placement(TextAlignment alignment) {
     return TextPlacement::Left;
 }
 
-// Text that does not fit its box is cut at the box, except right-aligned text (numbers), which
-// grows to the left so that a long value still prints whole.
-bool ClipsToBox(TextAlignment alignment) {
-    return alignment != TextAlignment::Right;
-}
-
 class PagePainter {
 public:
     PagePainter(QPainter& painter, double pxPerMm, QPointF origin, TextShapeCache& shapes)
@@ -59,7 +48,9 @@ public:
         fontScale_ = pxPerMm * kMmPerInch / (dpi > 0 ? dpi : 72);
     }
 
-    void paint(const PlacedElement& e) {
+    void paint(const PlacedElement& element) {
+        const std::optional<PlacedElement> fitted = FitNumber(element);
+        const PlacedElement& e = fitted ? *fitted : element;
         // What is gathered is drawn before anything of another kind, which keeps the painting
         // order of overlapping elements.
         if (e.Kind != ElementKind::Line) {

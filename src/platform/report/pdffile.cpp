@@ -23,6 +23,13 @@ public:
 
     void UseFont(int index) override { file_.fontObject(index); }
 
+    void UseText(int index, std::string_view encoded) override {
+        UsedBytes& used = file_.usedBytes_.at(static_cast<std::size_t>(index));
+        for (const char c : encoded) {
+            used.set(static_cast<unsigned char>(c));
+        }
+    }
+
     std::string UseImage(const QImage& picture) override {
         const int object = file_.imageObject(picture);
         std::string name = "Im" + std::to_string(object);
@@ -47,9 +54,7 @@ PdfFile::PdfFile(const QString& fileName, const PaperSize& paper, const QString&
 int PdfFile::fontObject(int index) {
     int& object = fonts_.at(static_cast<std::size_t>(index));
     if (object == 0) {
-        object = writer_.ReserveObject();
-        writer_.WriteObject(object, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
-                                        StandardFontName(index) + " /Encoding /WinAnsiEncoding >>");
+        object = writer_.ReserveObject(); // written by Finish, once the glyphs are known
     }
     return object;
 }
@@ -90,6 +95,7 @@ void PdfFile::Finish() {
     std::string fonts = "<< ";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         if (fonts_[i] != 0) {
+            WriteEmbeddedFont(writer_, fonts_[i], static_cast<int>(i), usedBytes_[i]);
             fonts += "/F" + std::to_string(i) + ' ' + Reference(fonts_[i]) + ' ';
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 // A report's PDF file, written page by page as the pages arrive: each page's content and page
 // object go out at once, the fonts and pictures the pages share are written once, and the page
-// tree, catalogue and document information close the file in Finish. Nothing is kept of a page
+// tree, catalogue and document information close the file in Finish (the fonts last, subset to
+// the characters every page printed). Nothing is kept of a page
 // once it is written; a file not finished is never put in place.
 
 #include "report/page.h"
+#include "report/pdffontfile.h"
 #include "report/pdffonts.h"
 #include "report/pdfwriter.h"
 
@@ -37,8 +39,9 @@ private:
     QString title_;
     int pagesObject_;
     int fontsObject_;
-    std::array<int, kStandardFontCount> fonts_{}; // object numbers, 0 while unused
-    QHash<qint64, int> images_;                   // by QImage::cacheKey
+    std::array<int, kFontFaceCount> fonts_{}; // object numbers, 0 while unused
+    std::array<UsedBytes, kFontFaceCount> usedBytes_;
+    QHash<qint64, int> images_; // by QImage::cacheKey
     std::vector<int> pages_;
     PdfFontMeasuresCache measures_;
     std::string content_;

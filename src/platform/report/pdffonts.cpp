@@ -10,30 +10,35 @@ namespace report {
 
 namespace {
 
-enum Family { kHelvetica = 0, kTimes = 4, kCourier = 8 };
+enum Family { kSans = 0, kSerif = 4, kMono = 8 };
 
 struct FamilyOf {
     const char* name; // lower case
     Family family;
 };
 
-// Families that do not print in Helvetica; every other family does.
+// Families that do not print in Liberation Sans; every other family does.
 constexpr std::array kFamilies{
-    FamilyOf{"liberation serif", kTimes},
-    FamilyOf{"times new roman", kTimes},
-    FamilyOf{"times", kTimes},
-    FamilyOf{"times-roman", kTimes},
-    FamilyOf{"liberation mono", kCourier},
-    FamilyOf{"courier new", kCourier},
-    FamilyOf{"courier", kCourier},
+    FamilyOf{"liberation serif", kSerif},
+    FamilyOf{"times new roman", kSerif},
+    FamilyOf{"times", kSerif},
+    FamilyOf{"times-roman", kSerif},
+    FamilyOf{"liberation mono", kMono},
+    FamilyOf{"courier new", kMono},
+    FamilyOf{"courier", kMono},
 };
 
 // By family, then plain, bold, italic, bold italic.
-constexpr std::array<const char*, kStandardFontCount> kFontNames{
-    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
-    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
-    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+constexpr std::array<const char*, kFontFaceCount> kFaceNames{
+    "LiberationSans",         "LiberationSans-Bold",
+    "LiberationSans-Italic",  "LiberationSans-BoldItalic",
+    "LiberationSerif",        "LiberationSerif-Bold",
+    "LiberationSerif-Italic", "LiberationSerif-BoldItalic",
+    "LiberationMono",         "LiberationMono-Bold",
+    "LiberationMono-Italic",  "LiberationMono-BoldItalic",
 };
+constexpr std::array<const char*, 3> kFaceFamilies{"Liberation Sans", "Liberation Serif",
+                                                   "Liberation Mono"};
 
 // The characters of WinAnsi's 0x80-0x9F; 0 where the code is unused.
 constexpr std::array<char16_t, 32> kWinAnsiHigh{
@@ -56,18 +61,10 @@ char WinAnsiByte(char16_t c) {
     return '?';
 }
 
-// The character a WinAnsi byte prints; 0 for bytes that print nothing.
-char16_t WinAnsiChar(int byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
-        return kWinAnsiHigh[static_cast<std::size_t>(byte - 0x80)];
-    }
-    return byte < 0x20 || byte == 0x7F ? char16_t{0} : static_cast<char16_t>(byte);
-}
-
 std::shared_ptr<const PdfFontMeasures> Measure(const QFont& font) {
     auto measures = std::make_shared<PdfFontMeasures>();
     const QFontMetricsF metrics = ReferenceMetrics(font);
-    measures->FontIndex = StandardFontIndex(font);
+    measures->FontIndex = FontFaceIndex(font);
     measures->Ascent = metrics.ascent() * kMmPerReferencePixel;
     measures->Descent = metrics.descent() * kMmPerReferencePixel;
     measures->UnderlinePosition = metrics.underlinePos() * kMmPerReferencePixel;
@@ -82,9 +79,16 @@ std::shared_ptr<const PdfFontMeasures> Measure(const QFont& font) {
 
 } // namespace
 
-int StandardFontIndex(const QFont& font) {
+char16_t WinAnsiChar(int byte) {
+    if (byte >= 0x80 && byte < 0xA0) {
+        return kWinAnsiHigh[static_cast<std::size_t>(byte - 0x80)];
+    }
+    return byte < 0x20 || byte == 0x7F ? char16_t{0} : static_cast<char16_t>(byte);
+}
+
+int FontFaceIndex(const QFont& font) {
     const QString family = font.family().toLower();
-    Family base = kHelvetica;
+    Family base = kSans;
     for (const FamilyOf& f : kFamilies) {
         if (family == QLatin1String(f.name)) {
             base = f.family;
@@ -94,8 +98,20 @@ int StandardFontIndex(const QFont& font) {
     return base + (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
 }
 
-const char* StandardFontName(int index) {
-    return kFontNames.at(static_cast<std::size_t>(index));
+const char* FontFaceName(int index) {
+    return kFaceNames.at(static_cast<std::size_t>(index));
+}
+
+const char* FontFaceFamily(int index) {
+    return kFaceFamilies.at(static_cast<std::size_t>(index / 4));
+}
+
+bool FontFaceBold(int index) {
+    return (index % 4) % 2 == 1;
+}
+
+bool FontFaceItalic(int index) {
+    return (index % 4) >= 2;
 }
 
 void AppendWinAnsi(std::string& out, QStringView text) {

@@ -1,7 +1,6 @@
 #pragma once
-// Texts of the PDF files: the standard PDF fonts that stand for the report's fonts (the free
-// fonts the reports use are metric-compatible with them, so positions measured on the free fonts
-// hold), the WinAnsi encoding of texts, and the measures that place a line in its box.
+// Texts of the PDF files: which of the free font faces the layout measures with prints a report
+// font, the WinAnsi encoding of texts, and the measures that place a line in its box.
 
 #include <QFont>
 #include <QHash>
@@ -14,18 +13,24 @@
 
 namespace report {
 
-// Helvetica, Times and Courier, each plain, bold, italic and bold italic.
-inline constexpr int kStandardFontCount = 12;
+// Liberation Sans, Serif and Mono, each plain, bold, italic and bold italic.
+inline constexpr int kFontFaceCount = 12;
 
-// Which standard font prints `font` (an index below kStandardFontCount).
-int StandardFontIndex(const QFont& font);
-// The font's PDF name, e.g. "Helvetica-BoldOblique".
-const char* StandardFontName(int index);
+// Which face prints `font` (an index below kFontFaceCount).
+int FontFaceIndex(const QFont& font);
+// The face's PostScript name, e.g. "LiberationSans-BoldItalic".
+const char* FontFaceName(int index);
+// The face's family and style, as the font configuration knows them.
+const char* FontFaceFamily(int index);
+bool FontFaceBold(int index);
+bool FontFaceItalic(int index);
 
 // Appends `text` in WinAnsi: Latin-1, plus the typographic signs of 0x80-0x9F (euro, dashes,
 // curly quotes, bullet, ellipsis, ...). Line breaks and tabs become blanks; other characters
 // become '?'.
 void AppendWinAnsi(std::string& out, QStringView text);
+// The character a WinAnsi byte prints; 0 for bytes that print nothing.
+char16_t WinAnsiChar(int byte);
 
 // How a font prints, in millimetres at its point size.
 struct PdfFontMeasures {

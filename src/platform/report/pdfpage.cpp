@@ -1,5 +1,6 @@
 #include "report/pdfpage.h"
 
+#include "report/elementtext.h"
 #include "report/pdffonts.h"
 #include "report/pdfwriter.h"
 #include "report/textmeasure.h"
@@ -18,18 +19,6 @@ namespace {
 constexpr double kPointsPerMm = 1.0 / kMmPerPoint;
 // Below a thousandth of a millimetre a text counts as fitting its box.
 constexpr double kFitTolerance = 0.001;
-
-bool IsText(ElementKind kind) {
-    return kind == ElementKind::Label || kind == ElementKind::DBText ||
-           kind == ElementKind::SystemVariable || kind == ElementKind::Memo ||
-           kind == ElementKind::DBMemo;
-}
-
-// Text that does not fit its box is cut at the box, except right-aligned text (numbers), which
-// grows to the left so that a long value still prints whole.
-bool ClipsToBox(TextAlignment alignment) {
-    return alignment != TextAlignment::Right;
-}
 
 // Appends `value` hundredths as a decimal number without trailing zeros ("-12.5", "3").
 void AppendHundredths(std::string& out, long long value) {
@@ -63,7 +52,9 @@ public:
                PdfPageResources& resources)
         : out_(out), heightPt_(paper.Height * kPointsPerMm), fonts_(fonts), resources_(resources) {}
 
-    void write(const PlacedElement& e) {
+    void write(const PlacedElement& element) {
+        const std::optional<PlacedElement> fitted = FitNumber(element);
+        const PlacedElement& e = fitted ? *fitted : element;
         if (e.Kind != ElementKind::Line) {
             flushRules();
         }
@@ -242,6 +233,7 @@ private:
             rectangle(box);
             out_ += "W n\n";
         }
+        resources_.UseText(measures_->FontIndex, encoded_);
         beginText();
         moveTextTo(x(left), y(baseline));
         AppendLiteral(out_, encoded_);

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <string>
+#include <string_view>
 
 namespace report {
 
@@ -17,8 +18,10 @@ class PdfFontMeasuresCache;
 class PdfPageResources {
 public:
     virtual ~PdfPageResources() = default;
-    // Standard font `index` is used; the content names it /F<index>.
+    // Face `index` is used; the content names it /F<index>.
     virtual void UseFont(int index) = 0;
+    // The WinAnsi bytes of `encoded` print in face `index`.
+    virtual void UseText(int index, std::string_view encoded) = 0;
     // The resource name of `picture` on this page (without the slash).
     virtual std::string UseImage(const QImage& picture) = 0;
 };
