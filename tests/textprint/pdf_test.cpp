@@ -1,8 +1,10 @@
 // The PDF of a document, read back with the poppler tools.
+#include "textprint/errors.h"
 #include "textprint/pdfexport.h"
 
 #include "testsupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -68,10 +70,19 @@ TEST_F(PdfExport, TextBelowThePageEndGrowsThatPage) {
     EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains("BELOW"));
 }
 
-TEST_F(PdfExport, EmptyDocumentIsOneBlankPage) {
+// PDF readers refuse a file without pages, and a blank page would not match the empty stream
+// and dump of the same run: no PDF is written, an earlier one is removed, and the error says so.
+TEST_F(PdfExport, EmptyDocumentHasNoPdfAndSaysWhy) {
     const QString pdf = path("empty.pdf");
-    WritePdf(Document{}, pdf.toStdString());
-    EXPECT_EQ(pageSizes(pdf).size(), 1);
+    WritePdf(Document{{MakePage(66, 80, 6, 10, {{1, 1, "EARLIER", 0}})}}, pdf.toStdString());
+    try {
+        WritePdf(Document{}, pdf.toStdString(), "Notas");
+        FAIL() << "no error";
+    } catch (const EPrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("não tem páginas"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(pdf.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace
