@@ -2,7 +2,7 @@
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include <exception>
 

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,15 +52,12 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-// A pid no process has: a child that has been waited for.
+// A pid no process has: pids stay below the kernel's pid_max.
 pid_t goneProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
+    std::ifstream in("/proc/sys/kernel/pid_max");
+    pid_t max = 0;
+    in >> max;
+    return max;
 }
 
 constexpr const char* kNew = "new content";

@@ -2,10 +2,10 @@
 #include "textprint/errors.h"
 #include "textprint/pdfexport.h"
 
+#include "childprocess.h"
 #include "testsupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -16,12 +16,16 @@ namespace {
 using testing::MakePage;
 
 QString run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        return QStringLiteral("<%1 failed: %2>").arg(program, process.readAllStandardError());
+    std::vector<std::string> arguments;
+    for (const QString& a : args) {
+        arguments.push_back(a.toStdString());
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const testsupport::ChildResult result =
+        testsupport::RunProgram(program.toStdString(), arguments);
+    if (result.exitCode != 0) {
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromStdString(result.err));
+    }
+    return QString::fromStdString(result.out);
 }
 
 // "Page    N size: W x H pts" of every page, as "WxH".
