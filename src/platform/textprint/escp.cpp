@@ -182,6 +182,12 @@ std::string EncodeEscP(const Document& doc) {
     if (doc.pages.empty()) { // nothing to print: not even the printer is reset
         return out;
     }
+    // A line end per line and a text with its blanks per entry, reserved once.
+    std::size_t size = 16;
+    for (const Page& p : doc.pages) {
+        size += 16 + 2 * static_cast<std::size_t>(std::max(p.lines, 0)) + 24 * p.entries.size();
+    }
+    out.reserve(size);
     Encoder encoder(out);
     for (const Page& p : doc.pages) {
         encoder.page(p);

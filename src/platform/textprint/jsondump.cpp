@@ -37,9 +37,23 @@ void appendControl(std::string& out, unsigned char c) {
 
 // A text inside a JSON string, quotes aside. A well-formed UTF-8 sequence is its own encoding
 // and is copied as it stands; each byte of a malformed one becomes U+FFFD.
+bool plain(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
 void appendText(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Most texts need no escapes: the run up to the first byte that does goes in one piece.
+        std::size_t end = pos;
+        while (end < text.size() && plain(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+        out.append(text.substr(pos, end - pos));
+        pos = end;
+        if (pos == text.size()) {
+            break;
+        }
         const auto c = static_cast<unsigned char>(text[pos]);
         if (c >= 0x80) {
             std::size_t len = 0;
@@ -91,10 +105,25 @@ void appendPage(std::string& out, const Page& p) {
     out += "]}";
 }
 
+// The dump's size, a little above what forms give (escapes aside): reserved once, the string
+// is not copied as it grows.
+std::size_t estimatedSize(const Document& doc) {
+    std::size_t size = 16;
+    for (const Page& p : doc.pages) {
+        size += 96;
+        for (const Entry& e : p.entries) {
+            size += e.text.size() + 64;
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 std::string DumpJson(const Document& doc) {
-    std::string out = "{\"pages\":[";
+    std::string out;
+    out.reserve(estimatedSize(doc));
+    out += "{\"pages\":[";
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
         if (i != 0) {
             out += ',';

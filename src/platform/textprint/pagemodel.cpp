@@ -107,6 +107,9 @@ bool before(const Entry& a, const Entry& b) {
 } // namespace
 
 void SortEntries(Page& page) {
+    if (std::is_sorted(page.entries.begin(), page.entries.end(), before)) {
+        return;
+    }
     std::stable_sort(page.entries.begin(), page.entries.end(), before);
 }
 
