@@ -10,9 +10,9 @@
 #include "mirror_command.h"
 
 #include "db/query.h"
+#include "rtl/outputfile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -185,10 +185,7 @@ int DemoCommand(const Arguments& args) {
     if (const auto out = line.Value("--out")) {
         std::filesystem::create_directories(*out);
         const std::filesystem::path file = std::filesystem::path(*out) / "resumo.txt";
-        std::ofstream stream(file, std::ios::binary);
-        stream << summary.str();
-        if (!stream)
-            throw std::runtime_error("cannot write " + file.string());
+        rtl::WriteOutputFile(file.string(), summary.str());
         for (std::size_t i = 0; i < DemoMirrors().size(); ++i)
             PrintDemoMirror(path, DemoMirrors()[i], invoices[i], *out);
         PrintDemoPriceTables(path, priceTables, *out);

@@ -12,6 +12,8 @@
 #include "hostdatabase.h"
 #include "pluginhost.h"
 
+#include "host/export.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -20,17 +22,11 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__i386__)
-#define QORDA_HOST_CALL __attribute__((regparm(3)))
-#else
-#define QORDA_HOST_CALL
-#endif
-
 namespace host {
 
 namespace {
 
-using OpenWindowFn = void(QORDA_HOST_CALL*)(void* ignored, bool modal);
+using OpenWindowFn = void(QORDA_CALL*)(void* ignored, bool modal);
 
 // Calls the entry point. Its error is copied into an exception of the host's own while the
 // library is still loaded: the object it threw may belong to code that the unload takes away.

@@ -12,6 +12,7 @@
 #include "pluginhost.h"
 
 #include "db/query.h"
+#include "host/export.h"
 
 #include <algorithm>
 #include <array>
@@ -23,20 +24,14 @@
 #include <string>
 #include <vector>
 
-#if defined(__i386__)
-#define QORDA_HOST_CALL __attribute__((regparm(3)))
-#else
-#define QORDA_HOST_CALL
-#endif
-
 namespace host {
 
 namespace {
 
 constexpr std::size_t kMaxTables = 7;
 
-using BatchReport = int(QORDA_HOST_CALL*)(const char* filters, const char* device,
-                                          const char* target, char* message, int messageSize);
+using BatchReport = int(QORDA_CALL*)(const char* filters, const char* device, const char* target,
+                                     char* message, int messageSize);
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

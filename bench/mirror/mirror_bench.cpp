@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "app/application.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "db/query.h"
-#include "host/U_Datamodule_Library.h"
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 #include "mirror/execucao.h"
 
@@ -163,13 +163,14 @@ struct Tally {
     }
 };
 
-// The run to a dump and the bare queries one after the other in every iteration, so that both
-// sides of the ratio see the same state of the machine: on a shared machine, the speed of the
-// processor can change between two benchmarks run minutes apart. Reports each side's time per
-// 1,000 invoices and the ratios, in CPU time (the goal) and on the clock.
+// The run with its outputs (by the argument, as above) and the bare queries one after the other
+// in every iteration, so that both sides of the ratio see the same state of the machine: on a
+// shared machine, the speed of the processor can change between two benchmarks run minutes
+// apart. Reports each side's time per 1,000 invoices and the ratios, in CPU time and on the
+// clock (a user waits for the clock).
 void BM_MorveloRunOverBare(benchmark::State& state) {
     auto& fixture = Fixture();
-    SetOutput(fixture, 1);
+    SetOutput(fixture, state.range(0));
     Tally run;
     Tally bare;
     const auto timeRun = [&] {
@@ -207,7 +208,7 @@ void BM_MorveloRunOverBare(benchmark::State& state) {
 
 BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BarePerInvoiceQueries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MorveloRunOverBare)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorveloRunOverBare)->Arg(2)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "database/schema.h"
 #include "rtl/exceptions.h"
+#include "rtl/outputfile.h"
 
 #include <sqlite3.h>
 
@@ -51,52 +52,14 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-// A file made under a temporary name; removed again unless it was kept.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::filesystem::path& target) {
-        const std::filesystem::path folder =
-            target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = mkstemp(name.data());
-        if (fd < 0)
-            throw rtl::Exception("Cannot create a file in " + folder.string() + ": " +
-                                 std::strerror(errno));
-        close(fd);
-        path_ = name.data();
-        // mkstemp makes the file private; a database is as readable as any other file.
-        std::filesystem::permissions(
-            path_,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-            ignored_);
-    }
-    ~TemporaryFile() {
-        if (!kept_)
-            std::filesystem::remove(path_, ignored_);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    void Keep() { kept_ = true; }
-
-private:
-    std::filesystem::path path_;
-    bool kept_ = false;
-    std::error_code ignored_;
-};
-
 } // namespace
 
 void CreateDemoDatabase(const std::string& path, const DemoOptions& options) {
-    const std::filesystem::path target(path);
-    TemporaryFile temporary(target);
+    // Built beside the target and put in place only once complete.
+    rtl::OutputFile file(path);
     {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(temporary.Path().c_str(), &raw,
+        const int rc = sqlite3_open_v2(file.WritingPath().c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Connection connection(raw);
         if (rc != SQLITE_OK)
@@ -111,11 +74,7 @@ void CreateDemoDatabase(const std::string& path, const DemoOptions& options) {
             throw rtl::Exception(path + ": " + e.Message());
         }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary.Path(), target, error);
-    if (error)
-        throw rtl::Exception(path + ": " + error.message());
-    temporary.Keep();
+    file.Commit();
 }
 
 } // namespace qordadb

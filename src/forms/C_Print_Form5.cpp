@@ -4,13 +4,12 @@
 #include "app/guard.h"
 #include "app/messages.h"
 #include "app/modal.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "forms/AbrirPlanilha.h"
-#include "forms/ArquivoTemporario.h"
 #include "forms/C_Print_Form5_Textos.h"
 #include "forms/ExportarExcel.h"
 #include "forms/U_Preview.h"
 #include "forms/U_RelatorioExportar.h"
-#include "host/U_Datamodule_Library.h"
 #include "report/devices.h"
 #include "report/report.h"
 
@@ -344,15 +343,11 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const std::string
     if (!PodeGravar(caminho)) {
         return;
     }
-    {
-        TArquivoTemporario arquivo(caminho);
-        const auto destino = qScopeGuard([&] { ppRelatorio.SetTextFileName(caminho); });
-        ppRelatorio.SetDeviceType(report::dtPDFFile);
-        ppRelatorio.SetTextFileName(arquivo.Caminho().string());
-        ppRelatorio.SetShowPrintDialog(false);
-        ppRelatorio.Print();
-        arquivo.Confirmar();
-    }
+    // The report's PDF writer replaces the file only once it is complete.
+    ppRelatorio.SetDeviceType(report::dtPDFFile);
+    ppRelatorio.SetTextFileName(caminho);
+    ppRelatorio.SetShowPrintDialog(false);
+    ppRelatorio.Print();
     app::MessageDlg(kExportado, app::MsgIcon::Information, app::mbOK);
 }
 

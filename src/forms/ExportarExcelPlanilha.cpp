@@ -1,7 +1,7 @@
 #include "forms/ExportarExcelPlanilha.h"
 
-#include "forms/ArquivoTemporario.h"
 #include "rtl/exceptions.h"
+#include "rtl/outputfile.h"
 
 #include <xlsxwriter.h>
 
@@ -115,9 +115,9 @@ void TPlanilhaXLS::DefinirLarguraColuna(int coluna, double largura) {
 }
 
 void TPlanilhaXLS::Salvar(const std::filesystem::path& caminho) const {
-    TArquivoTemporario arquivo(caminho);
+    rtl::OutputFile arquivo(caminho.string());
     {
-        Workbook workbook(workbook_new(arquivo.Caminho().c_str()));
+        Workbook workbook(workbook_new(arquivo.WritingPath().c_str()));
         if (!workbook) {
             throw rtl::Exception("Erro ao criar a planilha \"" + caminho.string() + "\"");
         }
@@ -139,5 +139,5 @@ void TPlanilhaXLS::Salvar(const std::filesystem::path& caminho) const {
         }
         Verificar(workbook_close(workbook.release()), "gravação");
     }
-    arquivo.Confirmar();
+    arquivo.Commit();
 }

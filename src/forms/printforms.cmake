@@ -1,7 +1,6 @@
 # The print-form base, the preview and export dialogs and the spreadsheet export.
 target_sources(qorda_plugin_core PRIVATE
     AbrirPlanilha.cpp AbrirPlanilha.h
-    ArquivoTemporario.cpp ArquivoTemporario.h
     C_Print_Form5.cpp C_Print_Form5.h
     C_Print_Form5_Textos.cpp C_Print_Form5_Textos.h
     DialogoSalvar.cpp DialogoSalvar.h

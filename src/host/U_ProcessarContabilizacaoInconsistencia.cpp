@@ -1,6 +1,6 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include "forms/DataGrid.h"
 

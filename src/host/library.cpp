@@ -1,7 +1,7 @@
 #include "library.h"
 
-#include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "errorhandler.h"
 #include "linkedunits.h"
 #include "lookup/C_PesquisaGlobal.h"

@@ -5,7 +5,7 @@
 #include "mirror/plano_lqn.h"
 #include "mirror/textos.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "rtl/format.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "mirror/U_Espelho_Nota_Saida.h"
 #include "mirror/recusas.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/messages.h"
 #include "app/modal.h"
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include <QScopeGuard>
 

@@ -4,7 +4,7 @@
 
 #include "RelatorioVEN119.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include "db/query.h"
 #include "report/devices.h"

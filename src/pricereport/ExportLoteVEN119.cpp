@@ -16,7 +16,7 @@
 
 #include "LoteVEN119.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "host/export.h"
 
 #include <QGuiApplication>

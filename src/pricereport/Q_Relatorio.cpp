@@ -12,8 +12,11 @@ namespace {
 // Three levels: the products with their prices (T1 ... T7 are the chosen tables of the
 // company), the stock by the company's method, and the stock filter with the report order.
 // Entry lots count only for the company of the report: a warehouse of 0 means every warehouse
-// of that company, as the stock balance function does for method 'S'.
-constexpr const char* kTexto = R"sql(SELECT *
+// of that company, as the stock balance function does for method 'S'. The seven chosen tables
+// take the same columns, join and condition each, built by one loop.
+//
+// The statement before the table columns.
+constexpr const char* kInicio = R"sql(SELECT *
   FROM (SELECT TMP.*,
                CASE
                  WHEN TMP.FORMA_ESTOQUE_COMERCIAL = 'S' THEN
@@ -53,21 +56,10 @@ constexpr const char* kTexto = R"sql(SELECT *
           FROM (SELECT DISTINCT
                        PR.CODIGO_PRODUTO,
                        PR.DESCRICAO DESCRICAO_PRODUTO,
-                       MAX(T1.NUMERO_TABELA) OVER () NUMERO_TABELA_01,
-                       MAX(T2.NUMERO_TABELA) OVER () NUMERO_TABELA_02,
-                       MAX(T3.NUMERO_TABELA) OVER () NUMERO_TABELA_03,
-                       MAX(T4.NUMERO_TABELA) OVER () NUMERO_TABELA_04,
-                       MAX(T5.NUMERO_TABELA) OVER () NUMERO_TABELA_05,
-                       MAX(T6.NUMERO_TABELA) OVER () NUMERO_TABELA_06,
-                       MAX(T7.NUMERO_TABELA) OVER () NUMERO_TABELA_07,
-                       T1.PRECO PRECO_TABELA_01,
-                       T2.PRECO PRECO_TABELA_02,
-                       T3.PRECO PRECO_TABELA_03,
-                       T4.PRECO PRECO_TABELA_04,
-                       T5.PRECO PRECO_TABELA_05,
-                       T6.PRECO PRECO_TABELA_06,
-                       T7.PRECO PRECO_TABELA_07,
-                       M.DESCRICAO DESCRICAO_MARCA,
+)sql";
+
+// The columns after the table columns, up to the joins of the tables.
+constexpr const char* kMeio = R"sql(                       M.DESCRICAO DESCRICAO_MARCA,
                        PR.CODIGO_UNIDADE_MEDIDA,
                        P.FORMA_ESTOQUE_COMERCIAL,
                        PR.CODIGO_MATERIAL,
@@ -84,74 +76,79 @@ constexpr const char* kTexto = R"sql(SELECT *
                   JOIN QORDA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA
                   JOIN QORDA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = :CODIGO_EMPRESA
                   LEFT JOIN QORDA_MAT.MARCA M ON M.CODIGO_MARCA = PR.CODIGO_MARCA
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA1
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T1
-                    ON T1.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA2
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T2
-                    ON T2.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA3
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T3
-                    ON T3.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA4
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T4
-                    ON T4.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA5
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T5
-                    ON T5.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA6
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T6
-                    ON T6.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, IT.SEQUENCIAL_PRODUTO
-                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO IT, QORDA_VEN.PRODUTO PRD
-                              WHERE T.NUMERO_TABELA = :TABELA7
-                                AND IT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO
-                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) T7
-                    ON T7.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
-                 WHERE PR.ATIVO = 'D'
-                   AND (T1.SEQUENCIAL_PRODUTO IS NOT NULL OR T2.SEQUENCIAL_PRODUTO IS NOT NULL
-                        OR T3.SEQUENCIAL_PRODUTO IS NOT NULL OR T4.SEQUENCIAL_PRODUTO IS NOT NULL
-                        OR T5.SEQUENCIAL_PRODUTO IS NOT NULL OR T6.SEQUENCIAL_PRODUTO IS NOT NULL
-                        OR T7.SEQUENCIAL_PRODUTO IS NOT NULL)) TMP)
+)sql";
+
+// The end, after the condition that some table prices the product.
+constexpr const char* kFim = R"sql()) TMP)
  WHERE (:listar_itens_com_estoque = 0 OR (ESTOQUE_PESO > 0 AND ESTOQUE_VOLUME > 0))
  ORDER BY codigo_linha, descricao_linha, codigo_familia, familia, codigo_grupo, grupo,
           ordem_produto
 )sql";
 
+// The number and the price of each chosen table: NUMERO_TABELA_01 ... 07, PRECO_TABELA_01 ... 07.
+std::string colunasDasTabelas() {
+    std::string numeros;
+    std::string precos;
+    for (int n = 1; n <= kTabelas; ++n) {
+        const std::string t = "T" + std::to_string(n);
+        const std::string sufixo = (n < 10 ? "0" : "") + std::to_string(n);
+        numeros += "                       MAX(" + t + ".NUMERO_TABELA) OVER () NUMERO_TABELA_" +
+                   sufixo + ",\n";
+        precos += "                       " + t + ".PRECO PRECO_TABELA_" + sufixo + ",\n";
+    }
+    return numeros + precos;
+}
+
+// Each chosen table Tn: its prices for the company, joined by product.
+std::string juncoesDasTabelas() {
+    std::string juncoes;
+    for (int n = 1; n <= kTabelas; ++n) {
+        const std::string t = "T" + std::to_string(n);
+        juncoes +=
+            "                  LEFT JOIN (SELECT T.NUMERO_TABELA, PRD.CODIGO_PRODUTO, IT.PRECO, "
+            "IT.SEQUENCIAL_PRODUTO\n"
+            "                               FROM QORDA_VEN.TABELA_PRECO T, QORDA_VEN.ITEM_PRECO "
+            "IT, QORDA_VEN.PRODUTO PRD\n"
+            "                              WHERE T.NUMERO_TABELA = :TABELA" +
+            std::to_string(n) +
+            "\n"
+            "                                AND IT.SEQUENCIAL_TABELA_PRECO = "
+            "T.SEQUENCIAL_TABELA_PRECO\n"
+            "                                AND PRD.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+            "                                AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA) " +
+            t + "\n                    ON " + t + ".SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO\n";
+    }
+    return juncoes;
+}
+
+// Some chosen table prices the product: two tables a line.
+std::string algumaTabela() {
+    std::string condicao = "                 WHERE PR.ATIVO = 'D'\n                   AND (";
+    for (int n = 1; n <= kTabelas; ++n) {
+        const bool primeiraDaLinha = n % 2 == 1;
+        if (n > 1) {
+            condicao += primeiraDaLinha ? "\n                        OR " : " OR ";
+        }
+        condicao += "T" + std::to_string(n) + ".SEQUENCIAL_PRODUTO IS NOT NULL";
+    }
+    return condicao;
+}
+
+const std::string& texto() {
+    static const std::string sql = std::string(kInicio) + colunasDasTabelas() + kMeio +
+                                   juncoesDasTabelas() + algumaTabela() + kFim;
+    return sql;
+}
+
 } // namespace
 
 const char* TextoQ_Relatorio() {
-    return kTexto;
+    return texto().c_str();
 }
 
 void PrepararQ_Relatorio(db::TQuery& query) {
     query.Close();
-    query.SQL().SetText(kTexto);
+    query.SQL().SetText(texto());
 }
 
 void BindQ_Relatorio(db::TQuery& query, const FiltrosVEN119& filtros) {

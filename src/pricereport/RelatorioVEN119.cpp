@@ -3,7 +3,7 @@
 #include "Q_Relatorio.h"
 #include "ppRelatorio.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 namespace pricereport {
 

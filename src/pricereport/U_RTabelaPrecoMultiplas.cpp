@@ -2,12 +2,13 @@
 
 #include "app/guard.h"
 #include "app/messages.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview.h"
-#include "host/U_Datamodule_Library.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
+#include "rtl/outputfile.h"
 #include "rtl/strutils.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -513,11 +513,6 @@ void TF_RTabelaPrecoMultiplas::B_VisualizaClick(QObject* Sender) {
 }
 
 void TF_RTabelaPrecoMultiplas::FormClose() {
-    QSaveFile arquivo(ArquivoFiltros());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        throw rtl::Exception("Cannot create file \"" + ArquivoFiltros().toStdString() + "\". " +
-                             arquivo.errorString().toStdString());
-    }
     QString texto = QString("[") + kSecaoFiltros + "]\n";
     for (int i = 0; i < pricereport::kTabelas; ++i) {
         texto += "TABELA" + QString::number(i + 1) + "=" + edtTabela[i]->text() + "\n";
@@ -528,11 +523,7 @@ void TF_RTabelaPrecoMultiplas::FormClose() {
         QString("OCULTAR_ESTOQUE=") + (chkOcultarInformacaoEstoque->isChecked() ? "1" : "0") + "\n";
     texto += "QUEBRA=" + QString::number(ItemIndexQuebra()) + "\n";
     texto += "ORDEM=" + QString::number(ItemIndexOrdenacao()) + "\n";
-    arquivo.write(texto.toUtf8());
-    if (!arquivo.commit()) {
-        throw rtl::Exception("Cannot write file \"" + ArquivoFiltros().toStdString() + "\". " +
-                             arquivo.errorString().toStdString());
-    }
+    rtl::WriteOutputFile(ArquivoFiltros().toStdString(), texto.toStdString());
 }
 
 void TF_RTabelaPrecoMultiplas::done(int result) {

@@ -8,19 +8,7 @@
 
 namespace formstest {
 
-namespace {
-
-std::filesystem::path UniquePath() {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("qorda-forms-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter) +
-            ".db");
-}
-
-} // namespace
-
-GridDatabase::GridDatabase(int rows)
-    : path_(UniquePath()), connection_(db::OpenConnection(path_.string(), true)) {
+GridDatabase::GridDatabase(int rows) {
     Exec(R"sql(CREATE TABLE "QORDA.ITEM" (CODIGO INTEGER PRIMARY KEY, DESCRICAO VARCHAR2(40),
                                           PRECO NUMBER, DATA DATE))sql");
     Exec("BEGIN");
@@ -29,23 +17,11 @@ GridDatabase::GridDatabase(int rows)
              std::to_string(i) + "', " + std::to_string(i * 1.5) + ", date('2024-01-01', '+" +
              std::to_string(i - 1) + " days'))");
     Exec("COMMIT");
-    database_.SetHandle(connection_.get());
+    database_.SetHandle(file_.Handle());
 }
 
 GridDatabase::~GridDatabase() {
     database_.Close();
-    connection_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-}
-
-void GridDatabase::Exec(const std::string& sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message + " in: " + sql);
-    }
 }
 
 } // namespace formstest

@@ -3,7 +3,7 @@
 // file, bound to the database "Forms_Test".
 
 #include "db/database.h"
-#include "db/dialect.h"
+#include "scratchdatabase.h"
 
 #include <filesystem>
 #include <string>
@@ -20,11 +20,10 @@ public:
     GridDatabase(const GridDatabase&) = delete;
     GridDatabase& operator=(const GridDatabase&) = delete;
 
-    void Exec(const std::string& sql) const;
+    void Exec(const std::string& sql) const { file_.Exec(sql); }
 
 private:
-    std::filesystem::path path_;
-    db::ConnectionPtr connection_;
+    testsupport::ScratchDatabase file_{"forms-test"};
     db::TDatabase database_{kDatabase};
 };
 

@@ -1,11 +1,12 @@
 #include "printforms_support.h"
 
+#include "childprocess.h"
+
 #include "app/application.h"
 #include "db/dialect.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -34,27 +35,15 @@ std::vector<std::string> ScratchDir::Entries() const {
 }
 
 SampleDatabase::SampleDatabase(const std::string& name) : name_(name) {
-    const auto path = dir_.File("base.db").string();
-    {
-        auto created = db::OpenConnection(path, true);
-        sqlite3_exec(created.get(),
-                     "CREATE TABLE ITENS (CODIGO VARCHAR2(20), QTDE INTEGER, PRECO NUMBER(12,2), "
-                     "EMISSAO DATE)",
-                     nullptr, nullptr, nullptr);
-    }
+    Exec("CREATE TABLE ITENS (CODIGO VARCHAR2(20), QTDE INTEGER, PRECO NUMBER(12,2), "
+         "EMISSAO DATE)");
     database_ = std::make_unique<db::TDatabase>(name_);
-    database_->SetParam("SERVER NAME", path);
+    database_->SetParam("SERVER NAME", file_.Path().string());
     database_->Open();
 }
 
 SampleDatabase::~SampleDatabase() {
     database_->Close();
-}
-
-void SampleDatabase::Exec(const std::string& sql) const {
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(database_->Handle(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
 }
 
 std::unique_ptr<db::TQuery> SampleDatabase::Query(const std::string& sql) const {
@@ -94,13 +83,10 @@ widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
 print(json.dumps({"sheets": wb.sheetnames, "cells": cells, "types": types, "widths": widths}))
 )PY";
     // The system interpreter, where the distribution's openpyxl package lives.
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"), QString::fromUtf8(kReader), QString::fromStdString(file.string())});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const testsupport::ChildResult python =
+        testsupport::RunProgram("/usr/bin/python3", {"-c", kReader, file.string()});
+    EXPECT_EQ(python.exitCode, 0) << python.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(python.out)).object();
 }
 
 CapturedErrors::CapturedErrors() {

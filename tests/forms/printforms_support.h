@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "report/datasource.h"
 #include "report/report.h"
+#include "scratchdatabase.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -37,12 +38,12 @@ class SampleDatabase {
 public:
     explicit SampleDatabase(const std::string& name);
     ~SampleDatabase();
-    void Exec(const std::string& sql) const;
+    void Exec(const std::string& sql) const { file_.Exec(sql); }
     // An open query on the database.
     std::unique_ptr<db::TQuery> Query(const std::string& sql) const;
 
 private:
-    ScratchDir dir_;
+    testsupport::ScratchDatabase file_{"printforms-test"};
     std::string name_;
     std::unique_ptr<db::TDatabase> database_;
 };

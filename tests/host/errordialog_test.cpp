@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "host/U_Erro.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "host/errorhandler.h"

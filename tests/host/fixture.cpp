@@ -19,59 +19,26 @@ INSERT INTO "QORDA_FIS.EMPRESA" VALUES (3, 'Distribuidora Lavrina S.A.', NULL, '
 INSERT INTO "QORDA.CONFIG_QORDA" VALUES ('S', 7);
 )sql";
 
-std::filesystem::path UniquePath() {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() / ("qorda-host-test-" + std::to_string(getpid()) +
-                                                     "-" + std::to_string(++counter) + ".db");
-}
-
 } // namespace
 
-FixtureDatabase::FixtureDatabase()
-    : path_(UniquePath()), connection_(db::OpenConnection(path_.string(), true)) {
+FixtureDatabase::FixtureDatabase() {
     Exec(kSchema);
 }
 
-FixtureDatabase::~FixtureDatabase() {
-    connection_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-}
-
-void FixtureDatabase::Exec(const std::string& sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message + " in: " + sql);
-    }
-}
-
-std::string FixtureDatabase::Scalar(const std::string& sql) const {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection_.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(connection_.get()));
-    }
-    std::string value;
-    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
-        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    }
-    sqlite3_finalize(statement);
-    return value;
-}
+FixtureDatabase::~FixtureDatabase() = default;
 
 void FixtureDatabase::AddSessionRow(const std::string& name, const std::string& value,
                                     double order) const {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(connection_.get(), "INSERT INTO \"QORDA.QORDA_SESSION\" VALUES (?, ?, ?)",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(Handle(), "INSERT INTO \"QORDA.QORDA_SESSION\" VALUES (?, ?, ?)", -1,
+                       &statement, nullptr);
     sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, value.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_double(statement, 3, order);
     const int rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(connection_.get()));
+        throw std::runtime_error(sqlite3_errmsg(Handle()));
     }
 }
 

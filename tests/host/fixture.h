@@ -2,7 +2,7 @@
 // A small database of our own for the binding and session tests: the session hand-over table,
 // companies and the configuration row, in a temporary file.
 
-#include "db/dialect.h"
+#include "scratchdatabase.h"
 
 #include <filesystem>
 #include <string>
@@ -16,18 +16,17 @@ public:
     FixtureDatabase(const FixtureDatabase&) = delete;
     FixtureDatabase& operator=(const FixtureDatabase&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    sqlite3* Handle() const { return connection_.get(); }
+    const std::filesystem::path& Path() const { return file_.Path(); }
+    sqlite3* Handle() const { return file_.Handle(); }
 
     // Runs statements natively on the fixture's own connection.
-    void Exec(const std::string& sql) const;
+    void Exec(const std::string& sql) const { file_.Exec(sql); }
     // The first column of the first row, as text ("" when no row or NULL).
-    std::string Scalar(const std::string& sql) const;
+    std::string Scalar(const std::string& sql) const { return file_.Scalar(sql); }
     void AddSessionRow(const std::string& name, const std::string& value, double order) const;
 
 private:
-    std::filesystem::path path_;
-    db::ConnectionPtr connection_;
+    testsupport::ScratchDatabase file_{"host-test"};
 };
 
 } // namespace hosttest

@@ -1,6 +1,6 @@
 // Load-time set-up and LibExit on the plug-in's own objects.
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "host/library.h"
 
 #include "app/application.h"

@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 
 #include "app/application.h"
 #include "db/dberror.h"

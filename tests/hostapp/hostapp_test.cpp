@@ -1,11 +1,12 @@
 // qorda-host run as a process: exit codes, messages and the output of its commands.
 
+#include "childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -20,14 +21,12 @@ struct HostRun {
 };
 
 HostRun Host(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(QORDA_HOST_EXE), args);
-    EXPECT_TRUE(process.waitForFinished(240000)) << "qorda-host did not finish";
-    HostRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    std::vector<std::string> arguments;
+    for (const QString& a : args) {
+        arguments.push_back(a.toStdString());
+    }
+    const testsupport::ChildResult child = testsupport::RunProgram(QORDA_HOST_EXE, arguments);
+    return HostRun{child.exitCode, child.out, child.err};
 }
 
 bool Contains(const std::string& text, const std::string& part) {

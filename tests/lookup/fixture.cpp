@@ -25,19 +25,11 @@ INSERT INTO PRODUTO VALUES (8, NULL, 1, 0);
 INSERT INTO PRODUTO VALUES (9, 'CARNE MOIDA', 0, 0);
 )sql";
 
-std::filesystem::path UniquePath() {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("qorda-lookup-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter) +
-            ".db");
-}
-
 } // namespace
 
-LookupFixture::LookupFixture()
-    : path_(UniquePath()), connection_(db::OpenConnection(path_.string(), true)) {
+LookupFixture::LookupFixture() {
     Exec(kSchema);
-    database_.SetHandle(connection_.get());
+    database_.SetHandle(file_.Handle());
     app::Application().EnsureWindow();
     app::Application().SetOnException(
         [this](const std::exception& e) { errors_.push_back(app::ExceptionMessage(e)); });
@@ -46,31 +38,6 @@ LookupFixture::LookupFixture()
 LookupFixture::~LookupFixture() {
     app::Application().SetOnException({});
     database_.Close();
-    connection_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-}
-
-void LookupFixture::Exec(const std::string& sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
-
-std::string LookupFixture::Scalar(const std::string& sql) const {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection_.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(connection_.get()));
-    }
-    std::string value;
-    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
-        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    }
-    sqlite3_finalize(statement);
-    return value;
 }
 
 } // namespace lookuptest

@@ -3,7 +3,7 @@
 // recording what reaches it.
 
 #include "db/database.h"
-#include "db/dialect.h"
+#include "scratchdatabase.h"
 
 #include <filesystem>
 #include <string>
@@ -19,15 +19,14 @@ public:
     LookupFixture& operator=(const LookupFixture&) = delete;
 
     // Runs statements natively on the fixture's own connection.
-    void Exec(const std::string& sql) const;
+    void Exec(const std::string& sql) const { file_.Exec(sql); }
     // The first column of the first row, as text.
-    std::string Scalar(const std::string& sql) const;
+    std::string Scalar(const std::string& sql) const { return file_.Scalar(sql); }
     // Messages of the exceptions that reached the installed handler.
     const std::vector<std::string>& Errors() const { return errors_; }
 
 private:
-    std::filesystem::path path_;
-    db::ConnectionPtr connection_;
+    testsupport::ScratchDatabase file_{"lookup-test"};
     db::TDatabase database_{"Data_Base"};
     std::vector<std::string> errors_;
 };

@@ -3,8 +3,8 @@
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 
 #include "database/schema.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "db/query.h"
-#include "host/U_Datamodule_Library.h"
 #include "textprint/hooks.h"
 
 #include <sqlite3.h>

@@ -2,6 +2,8 @@
 // Runs the qorda-host executable of this build (QORDA_HOST_EXE) with a command line, capturing
 // what it prints, and reads back the files it writes.
 
+#include "childprocess.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,22 +15,15 @@
 
 namespace mirrortest {
 
-// The exit code of `qorda-host <arguments>`; its standard output and error into `output`.
+// The exit code of `qorda-host <arguments>` (a command line, quoted as for the shell); its
+// standard output and error into `output`.
 inline int RunHost(const std::string& arguments, std::string* output = nullptr) {
-    namespace fs = std::filesystem;
-    const fs::path log =
-        fs::temp_directory_path() / ("qorda-host-" + std::to_string(getpid()) + ".log");
-    const std::string command =
-        std::string(QORDA_HOST_EXE) + " " + arguments + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
+    const testsupport::ChildResult run =
+        testsupport::RunProgram("/bin/sh", {"-c", std::string(QORDA_HOST_EXE) + " " + arguments});
     if (output != nullptr) {
-        std::ifstream in(log);
-        std::ostringstream text;
-        text << in.rdbuf();
-        *output = text.str();
+        *output = run.out + run.err;
     }
-    fs::remove(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run.exitCode;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

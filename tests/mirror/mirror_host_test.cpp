@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +173,59 @@ TEST_F(MirrorHostTest, BadRequestsAreRefused) {
         EXPECT_EQ(RunHost(c.arguments, &output), c.exitCode) << c.arguments << "\n" << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << "\n" << output;
     }
+}
+
+// Where a run's outputs land, whatever the paths name: the open database is never replaced, a
+// symlink keeps leading to the file it names, and a run that selected no invoice leaves no
+// earlier output looking like its own.
+TEST_F(MirrorHostTest, OutputsLandWhereTheirPathsLead) {
+    const std::string invoices = Invoices();
+    ASSERT_FALSE(invoices.empty());
+    // The run writes its selection into the database, so the file is compared by identity.
+    struct stat before {};
+    ASSERT_EQ(::stat(database_.c_str(), &before), 0);
+    std::string output;
+    EXPECT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --pdf " +
+                          database_,
+                      &output),
+              1)
+        << output;
+    EXPECT_NE(output.find("banco de dados"), std::string::npos) << output;
+    struct stat after {};
+    ASSERT_EQ(::stat(database_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the database was replaced";
+    EXPECT_EQ(
+        RunHost("sql --db " + database_ + " \"select count(*) from qorda_fis.empresa\"", &output),
+        0)
+        << output;
+
+    const fs::path real = folder_ / "real.json";
+    const fs::path link = folder_ / "link.json";
+    fs::remove(link);
+    fs::create_symlink(real.filename(), link);
+    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --dump " +
+                          link.string(),
+                      &output),
+              0)
+        << output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(mirrortest::ReadFile(real).find("\"pages\":[{"), std::string::npos);
+
+    const fs::path prn = folder_ / "empty.prn";
+    const fs::path dump = folder_ / "empty.json";
+    const fs::path pdf = folder_ / "empty.pdf";
+    for (const fs::path& earlier : {prn, dump, pdf}) {
+        std::ofstream(earlier) << "an earlier run's output";
+    }
+    EXPECT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices 999999999 --output " +
+                          prn.string() + " --dump " + dump.string() + " --pdf " + pdf.string(),
+                      &output),
+              1)
+        << output;
+    EXPECT_NE(output.find("não tem páginas"), std::string::npos) << output;
+    EXPECT_EQ(mirrortest::ReadFile(prn), "");
+    EXPECT_EQ(mirrortest::ReadFile(dump), "{\"pages\":[]}\n");
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // the caller in both modes and leaves the new window neither shown nor destroyed; qorda-host
 // price-tables reports that failure and exits with 1.
 
+#include "childprocess.h"
 #include "fixture.h"
-#include "processofilho.h"
 
 #include "commands.h"
 #include "pluginhost.h"
@@ -124,27 +124,27 @@ TEST_F(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
     }
 }
 
-// qorda-host price-tables run in a child process whose database clock fails, so SYSDATE cannot
-// be read; the exit code and the message the command lets out.
-ven119test::Resultado ExecutarComRelogioQuebrado(const std::string& banco) {
-    return ven119test::ExecutarEmProcessoFilho(
-        [&banco] {
-            rtl::SetClock([]() -> rtl::TDateTime {
-                throw std::runtime_error("relógio do servidor indisponível");
-            });
-            return host::PriceTablesCommand({"--db", banco});
-        },
-        [](const std::exception&) { return host::kExitFailed; });
-}
+// qorda-host price-tables run in a process of its own whose database clock fails, so SYSDATE
+// cannot be read.
+const testsupport::ChildJob kPriceTablesWithABrokenClock(
+    "price-tables-broken-clock",
+    [](const std::vector<std::string>& args) {
+        rtl::SetClock([]() -> rtl::TDateTime {
+            throw std::runtime_error("relógio do servidor indisponível");
+        });
+        return host::PriceTablesCommand(args);
+    },
+    [](const std::exception&) { return host::kExitFailed; });
 
 TEST(PriceTablesCommandTest, AFailedServerTimeReadFailsTheCommandWithItsMessage) {
     ven119test::BancoVEN119 banco{"VEN119_PRICE_TABLES"};
     banco.Release();
-    const ven119test::Resultado r = ExecutarComRelogioQuebrado(banco.Path().string());
-    EXPECT_EQ(r.codigo, host::kExitFailed);
-    EXPECT_NE(r.mensagem.find("the price tables window did not open: "), std::string::npos)
-        << r.mensagem;
-    EXPECT_NE(r.mensagem.find("relógio do servidor indisponível"), std::string::npos) << r.mensagem;
+    const testsupport::ChildResult r =
+        testsupport::RunChildJob("price-tables-broken-clock", {"--db", banco.Path().string()});
+    EXPECT_EQ(r.exitCode, host::kExitFailed) << r.err;
+    EXPECT_NE(r.message.find("the price tables window did not open: "), std::string::npos)
+        << r.message;
+    EXPECT_NE(r.message.find("relógio do servidor indisponível"), std::string::npos) << r.message;
 }
 
 } // namespace

@@ -65,39 +65,21 @@ INSERT INTO "QORDA_MAT.MOVIMENTO_ESTOQUE" (SEQUENCIAL_MOVIMENTO, CODIGO_EMPRESA,
   (2, 3, 30, 1002, 45000, 'E', 30, 2);
 )sql";
 
-std::filesystem::path UniquePath() {
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("qorda-ven119-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".db");
-}
-
 } // namespace
 
-BancoVEN119::BancoVEN119(const std::string& name)
-    : path_(UniquePath()), connection_(db::OpenConnection(path_.string(), true)), database_(name) {
-    qordadb::CreateSchema(connection_.get());
+BancoVEN119::BancoVEN119(const std::string& name) : database_(name) {
+    qordadb::CreateSchema(file_.Handle());
     Exec(kRows);
-    database_.SetHandle(connection_.get());
+    database_.SetHandle(file_.Handle());
 }
 
 BancoVEN119::~BancoVEN119() {
     Release();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
 }
 
 void BancoVEN119::Release() {
     database_.Close();
-    connection_.reset();
-}
-
-void BancoVEN119::Exec(const std::string& sql) const {
-    char* error = nullptr;
-    if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
+    file_.Close();
 }
 
 } // namespace ven119test

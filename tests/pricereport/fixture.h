@@ -8,6 +8,7 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "rtl/variant.h"
+#include "scratchdatabase.h"
 
 #include <filesystem>
 #include <string>
@@ -26,19 +27,18 @@ public:
     BancoVEN119(const BancoVEN119&) = delete;
     BancoVEN119& operator=(const BancoVEN119&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    sqlite3* Handle() const { return connection_.get(); }
+    const std::filesystem::path& Path() const { return file_.Path(); }
+    sqlite3* Handle() const { return file_.Handle(); }
     const std::string& Name() const { return database_.DatabaseName(); }
 
     // Runs statements natively.
-    void Exec(const std::string& sql) const;
+    void Exec(const std::string& sql) const { file_.Exec(sql); }
 
     // Releases the connection (the file stays until destruction), for hosts that open it.
     void Release();
 
 private:
-    std::filesystem::path path_;
-    db::ConnectionPtr connection_;
+    testsupport::ScratchDatabase file_{"ven119"};
     db::TDatabase database_;
 };
 

@@ -1,8 +1,8 @@
 // qorda-host report ven119 end to end: the command, the host protocol, the plug-in's batch entry
 // point, and the PDF and page dump it writes.
 
+#include "childprocess.h"
 #include "fixture.h"
-#include "processofilho.h"
 
 #include "commandline.h"
 #include "commands.h"
@@ -33,22 +33,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ToolOutput(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        throw std::runtime_error("pdftotext did not start");
-    }
-    std::string text;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get())) {
-        text.append(buffer.data(), n);
-    }
-    return text;
+std::string PdfText(const fs::path& pdf) {
+    return testsupport::RunProgram("pdftotext", {"-layout", pdf.string(), "-"}).out;
 }
 
-std::string PdfText(const fs::path& pdf) {
-    return ToolOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-}
+// The command as qorda-host runs it, once per process (the plug-in is loaded and unloaded by
+// every run), with the exit code the host gives each failure.
+const testsupport::ChildJob kReportCommand(
+    "ven119-report-command", [](const host::Arguments& args) { return host::ReportCommand(args); },
+    [](const std::exception& e) {
+        return dynamic_cast<const host::UsageError*>(&e) != nullptr ? host::kExitUsage
+                                                                    : host::kExitFailed;
+    });
 
 // name -> (left, width, text) of the first placement on the first page.
 struct Colocado {
@@ -85,26 +81,19 @@ protected:
         args.insert(args.end(), extra);
         return args;
     }
-    // Runs the command in a child process, as qorda-host runs it once per process (the plug-in
-    // is loaded and unloaded by every run). The exit code, and the message of a failure.
-    using Resultado = ven119test::Resultado;
-    static Resultado Executar(const host::Arguments& args) {
-        return ven119test::ExecutarEmProcessoFilho(
-            [&args] { return host::ReportCommand(args); },
-            [](const std::exception& e) {
-                return dynamic_cast<const host::UsageError*>(&e) != nullptr ? host::kExitUsage
-                                                                            : host::kExitFailed;
-            });
+    // Runs the command in a process of its own: the exit code, and the message of a failure.
+    static testsupport::ChildResult Executar(const host::Arguments& args) {
+        return testsupport::RunChildJob("ven119-report-command", args);
     }
     static int Codigo(const host::Arguments& args) {
-        const Resultado r = Executar(args);
-        EXPECT_TRUE(r.mensagem.empty()) << r.mensagem;
-        return r.codigo;
+        const testsupport::ChildResult r = Executar(args);
+        EXPECT_TRUE(r.message.empty()) << r.message << r.err;
+        return r.exitCode;
     }
     static std::string Falha(const host::Arguments& args) {
-        const Resultado r = Executar(args);
-        EXPECT_EQ(r.codigo, host::kExitFailed) << r.mensagem;
-        return r.mensagem;
+        const testsupport::ChildResult r = Executar(args);
+        EXPECT_EQ(r.exitCode, host::kExitFailed) << r.message << r.err;
+        return r.message;
     }
 
     ven119test::BancoVEN119 banco_{"VEN119_COMMAND"};
@@ -124,7 +113,7 @@ TEST_F(ReportCommandTest, WritesThePdfAndThePageDump) {
     }
     // Every font the file uses is embedded, cut to the glyphs printed: the report looks the same
     // on every machine.
-    const std::string fonts = ToolOutput("pdffonts '" + pdf_.string() + "' 2>/dev/null");
+    const std::string fonts = testsupport::RunProgram("pdffonts", {pdf_.string()}).out;
     std::istringstream linhas(fonts);
     std::string linha;
     int embutidas = 0;
@@ -217,7 +206,7 @@ TEST_F(ReportCommandTest, WrongUsage) {
         {"--db", "x.db", "--tables", "5", "--pdf", "a.pdf"},
     };
     for (const auto& args : casos) {
-        EXPECT_EQ(Executar(args).codigo, host::kExitUsage);
+        EXPECT_EQ(Executar(args).exitCode, host::kExitUsage);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "support.h"
 
+#include "childprocess.h"
+
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -61,12 +62,13 @@ report::DBText& AddField(report::Band& band, const std::string& name, const std:
 }
 
 QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0)
-        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<std::string> args;
+    for (const QString& a : arguments) {
+        args.push_back(a.toStdString());
+    }
+    const testsupport::ChildResult run = testsupport::RunProgram(program.toStdString(), args);
+    EXPECT_EQ(run.exitCode, 0) << program.toStdString() << ": " << run.err;
+    return QString::fromStdString(run.out);
 }
 
 int PdfPageCount(const QString& file) {

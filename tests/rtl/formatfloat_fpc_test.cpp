@@ -3,6 +3,8 @@
 
 #include "rtl/format.h"
 
+#include "childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -219,18 +222,18 @@ constexpr const char* kOracle = nullptr;
 std::vector<std::string> RunOracle(const std::vector<Pair>& pairs) {
     const std::filesystem::path dir = testing::TempDir();
     const auto input = dir / "formatfloat_oracle_input.txt";
-    const auto output = dir / "formatfloat_oracle_output.txt";
     {
         std::ofstream in(input);
         for (const Pair& pair : pairs) {
             in << pair.mask.text << '\t' << HexBits(pair.value) << '\n';
         }
     }
-    const std::string command = std::string("\"") + kOracle + "\" < \"" + input.string() +
-                                "\" > \"" + output.string() + "\"";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(input);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const testsupport::ChildResult run = testsupport::RunProgram(kOracle, {}, text);
+    EXPECT_EQ(run.exitCode, 0) << kOracle << ": " << run.err;
     std::vector<std::string> lines;
-    std::ifstream out(output);
+    std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) {
         lines.push_back(line);
     }

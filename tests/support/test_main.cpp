@@ -2,6 +2,8 @@
 // chose another, and leaks inside the system libraries Qt loads once per process are not
 // reported as ours.
 
+#include "childprocess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,5 +20,6 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::PrepareChildJob();
     return RUN_ALL_TESTS();
 }

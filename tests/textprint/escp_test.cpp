@@ -2,9 +2,16 @@
 // control characters spelled out.
 #include "textprint/escp.h"
 
+#include "textprint/codepage.h"
+
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace textprint {
 namespace {
@@ -15,8 +22,8 @@ using testing::Readable;
 
 namespace A = Atributo;
 
-// Initialise, select the PC code page table.
-const std::string kInit = "<ESC>@<ESC>t<0x01>";
+// Initialise, assign code page 850 to character table 1, select that table.
+const std::string kInit = "<ESC>@<ESC>(t<0x03><0x00><0x01><0x03><0x00><ESC>t<0x01>";
 
 struct Case {
     const char* name;
@@ -105,7 +112,7 @@ std::vector<Case> cases() {
         {"LineEndPutsTheHeadBackOnTheGridBeforeTheModeSwitch",
          {{MakePage(2, 170, 6, 20, {{1, 1, "A", A::Cpp12}, {2, 3, "B", 0}})}},
          kInit + "<ESC>2<ESC>C<0x02><ESC>MA<CR><LF><SI>  B<CR><LF><FF>"},
-        {"EmptyDocumentIsOnlyTheInitialisation", {}, kInit},
+        {"EmptyDocumentIsAnEmptyStream", {}, ""},
     };
 }
 
@@ -139,6 +146,48 @@ TEST(EscPText, TranslatesWhereverTheSpecialByteFalls) {
                 << "length " << text.size() << " at " << before.size();
         }
     });
+}
+
+// Bytes of one code page as UTF-8, through the C library's own tables.
+std::string decode(const std::string& bytes, const char* codePage) {
+    const std::unique_ptr<void, int (*)(iconv_t)> cd(iconv_open("UTF-8", codePage), iconv_close);
+    if (cd.get() == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv knows no " << codePage;
+        return {};
+    }
+    std::string in = bytes;
+    std::string out(4 * bytes.size(), '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size();
+    std::size_t room = out.size();
+    if (iconv(cd.get(), &from, &left, &to, &room) == static_cast<std::size_t>(-1)) {
+        ADD_FAILURE() << "not " << codePage << ": errno " << errno;
+    }
+    out.resize(out.size() - room);
+    return out;
+}
+
+// Every accented letter a Portuguese or Spanish form can carry reaches the printer as the code
+// page 850 byte for it, and the stream assigns code page 850 to the table it selects: a printer
+// left at another code page would print other characters.
+TEST(EscPText, AccentedLettersAreCodePage850AndTheTableIsAssignedIt) {
+    const std::string letters = "ÁÀÂÃÉÊÍÓÔÕÚÜÇÑáàâãéêíóôõúüçñ";
+    const Document doc{{MakePage(1, 80, 6, 10, {{1, 1, letters, 0}})}};
+    const std::string bytes = EncodeEscP(doc);
+    // ESC ( t 3 0 d1 d2 d3: table d1 = 1 gets code page d2 = 3, d3 = 0 (PC850); ESC t 1 selects it.
+    const std::string assign("\x1B(t\x03\x00\x01\x03\x00", 8);
+    const std::string select = "\x1Bt\x01";
+    ASSERT_EQ(bytes.find(assign), 2U) << Readable(bytes);
+    EXPECT_EQ(bytes.find(select), 2U + assign.size()) << Readable(bytes);
+    const std::string text = "\x1B"
+                             "C\x01";
+    const std::size_t start = bytes.find(text) + text.size();
+    const std::size_t end = bytes.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string printed = bytes.substr(start, end - start);
+    EXPECT_EQ(printed.size(), DecodeUtf8(letters).size());
+    EXPECT_EQ(decode(printed, "CP850"), letters);
 }
 
 } // namespace

@@ -152,16 +152,16 @@ TEST_F(TRDprintOutput, DumpAndPdfAreWrittenEvenWhenPrintingFails) {
     EXPECT_EQ(ReadFile(path("nota.pdf")).substr(0, 5), "%PDF-");
 }
 
-// The dump asked for before the pages end is written as they end; asked for later, or moved to
-// another path on the way, it is written whole. Either way the path keeps its previous file until
-// Fechar, then holds the dump of the document, and nothing else is left in the folder.
+// The dump asked for before the pages, after the first, or moved on the way: the path keeps its
+// previous file until Fechar, then holds the dump of the document, and nothing else is left in
+// the folder.
 TEST(TRDprintDump, HoldsTheDocumentWhenItWasAskedForEarlyLateOrMoved) {
     enum class When { BeforeThePages, AfterTheFirstPage, MovedOnTheWay };
     for (const When when : {When::BeforeThePages, When::AfterTheFirstPage, When::MovedOnTheWay}) {
         const QTemporaryDir dir;
         const std::string first = dir.filePath("nota.json").toStdString();
         const std::string moved = dir.filePath("outra.json").toStdString();
-        WriteFileAtomically(first, "ANTERIOR");
+        WriteOutput(first, "ANTERIOR");
         TRDprint rd;
         rd.PortaComunicacao = kPortaNula;
         rd.TamanhoQteColunas = 170;
@@ -214,6 +214,30 @@ TEST(TRDprintDump, FailureWaitsForFecharAndADroppedDocumentLeavesNothing) {
     rd.NovaPagina();
     rd.Abrir();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"nota.prn"});
+}
+
+// A run that placed nothing leaves no output of an earlier run looking like its own: the port
+// file holds an empty stream, the dump no pages, the earlier PDF is gone and the error says why
+// there is none; a spooler gets no job.
+TEST_F(TRDprintOutput, EmptyRunReplacesEveryOutputWithAnEmptyOne) {
+    for (const char* name : {"nota.prn", "nota.json", "nota.pdf"}) {
+        WriteOutput(path(name).toStdString(), "an earlier run's output");
+    }
+    rd_.Abrir();
+    rd_.PortaComunicacao = path("nota.prn").toStdString();
+    rd_.ArquivoDump = path("nota.json").toStdString();
+    rd_.ArquivoPdf = path("nota.pdf").toStdString();
+    EXPECT_THROW(rd_.Fechar(), EPrintError);
+    EXPECT_EQ(ReadFile(path("nota.prn")), "");
+    EXPECT_EQ(ReadFile(path("nota.json")), "{\"pages\":[]}\n");
+    EXPECT_FALSE(QFile::exists(path("nota.pdf")));
+
+    spooler_->printers = {"EPSON"};
+    rd_.NomeImpressora = "EPSON";
+    rd_.ArquivoPdf.clear();
+    rd_.Abrir();
+    rd_.Fechar();
+    EXPECT_TRUE(spooler_->jobs.empty());
 }
 
 TEST(PortNames, ClassicNamesAreRecognised) {

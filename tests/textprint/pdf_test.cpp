@@ -1,9 +1,11 @@
 // The PDF of a document, read back with the poppler tools.
+#include "textprint/errors.h"
 #include "textprint/pdfexport.h"
 
+#include "childprocess.h"
 #include "testsupport.h"
 
-#include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -14,12 +16,16 @@ namespace {
 using testing::MakePage;
 
 QString run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        return QStringLiteral("<%1 failed: %2>").arg(program, process.readAllStandardError());
+    std::vector<std::string> arguments;
+    for (const QString& a : args) {
+        arguments.push_back(a.toStdString());
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const testsupport::ChildResult result =
+        testsupport::RunProgram(program.toStdString(), arguments);
+    if (result.exitCode != 0) {
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromStdString(result.err));
+    }
+    return QString::fromStdString(result.out);
 }
 
 // "Page    N size: W x H pts" of every page, as "WxH".
@@ -68,10 +74,19 @@ TEST_F(PdfExport, TextBelowThePageEndGrowsThatPage) {
     EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains("BELOW"));
 }
 
-TEST_F(PdfExport, EmptyDocumentIsOneBlankPage) {
+// PDF readers refuse a file without pages, and a blank page would not match the empty stream
+// and dump of the same run: no PDF is written, an earlier one is removed, and the error says so.
+TEST_F(PdfExport, EmptyDocumentHasNoPdfAndSaysWhy) {
     const QString pdf = path("empty.pdf");
-    WritePdf(Document{}, pdf.toStdString());
-    EXPECT_EQ(pageSizes(pdf).size(), 1);
+    WritePdf(Document{{MakePage(66, 80, 6, 10, {{1, 1, "EARLIER", 0}})}}, pdf.toStdString());
+    try {
+        WritePdf(Document{}, pdf.toStdString(), "Notas");
+        FAIL() << "no error";
+    } catch (const EPrintError& e) {
+        EXPECT_NE(std::string(e.what()).find("não tem páginas"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(pdf.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace

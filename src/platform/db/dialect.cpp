@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/oraclefunctions.h"
 #include "db/serverregistry.h"
+#include "rtl/outputfile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,6 +49,7 @@ void Probe(sqlite3* connection, const std::string& path) {
 } // namespace
 
 void ConnectionCloser::operator()(sqlite3* connection) const {
+    rtl::ReleaseFiles(connection);
     ReleaseCachedStatements(connection);
     sqlite3_close_v2(connection);
 }
@@ -67,6 +69,8 @@ ConnectionPtr OpenConnection(const std::string& path, bool create) {
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     Probe(raw, path);
+    if (!memory)
+        rtl::ProtectFile(raw, path); // no output may replace the open database
     InstallDialect(raw);
     return connection;
 }

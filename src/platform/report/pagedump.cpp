@@ -1,8 +1,8 @@
 #include "report/pagedump.h"
 
 #include "rtl/exceptions.h"
+#include "rtl/outputfile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,15 +47,9 @@ QByteArray PageDumpJson(const Document& document) {
 }
 
 void WritePageDump(const Document& document, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw rtl::Exception("Cannot write the page dump '" + fileName.toStdString() +
-                             "': " + file.errorString().toStdString());
-    }
     const QByteArray json = PageDumpJson(document);
-    if (file.write(json) != json.size()) {
-        throw rtl::Exception("Cannot write the page dump '" + fileName.toStdString() + "'");
-    }
+    rtl::WriteOutputFile(fileName.toStdString(),
+                         std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
 }
 
 } // namespace report

@@ -21,14 +21,7 @@ std::string ObjectHeader(int number) {
 
 } // namespace
 
-PdfWriter::PdfWriter(const QString& fileName) : file_(fileName) {
-    if (fileName.isEmpty()) {
-        throw rtl::Exception("No file name given for the PDF output");
-    }
-    if (!file_.open(QIODevice::WriteOnly)) {
-        throw rtl::Exception("The PDF file could not be written: " + fileName.toStdString() + " (" +
-                             file_.errorString().toStdString() + ")");
-    }
+PdfWriter::PdfWriter(const QString& fileName) : file_(fileName.toStdString()) {
     write(kHeader);
 }
 
@@ -82,20 +75,11 @@ void PdfWriter::Finish(int catalog, int info) {
              std::to_string(catalog) + " 0 R /Info " + std::to_string(info) +
              " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     write(table);
-    if (!file_.commit()) {
-        throw rtl::Exception(
-            "The PDF file could not be written: " + file_.fileName().toStdString() + " (" +
-            file_.errorString().toStdString() + ")");
-    }
+    file_.Commit();
 }
 
 void PdfWriter::write(std::string_view bytes) {
-    if (file_.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        throw rtl::Exception(
-            "The PDF file could not be written: " + file_.fileName().toStdString() + " (" +
-            file_.errorString().toStdString() + ")");
-    }
+    file_.Write(bytes);
     offset_ += static_cast<std::int64_t>(bytes.size());
 }
 

@@ -5,7 +5,8 @@
 // (or an exception while the content is still being made) leaves no partial file and keeps the
 // file that was there before.
 
-#include <QSaveFile>
+#include "rtl/outputfile.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,7 +39,7 @@ private:
     void beginObject(int number);
     void write(std::string_view bytes);
 
-    QSaveFile file_;
+    rtl::OutputFile file_;
     std::int64_t offset_ = 0;
     std::vector<std::int64_t> offsets_; // by object number - 1; -1 while not written
     std::string compressed_;            // buffer kept between streams

@@ -31,8 +31,7 @@ struct PrintTarget {
     std::string port;
 };
 
-// The port that keeps nothing: a run that only wants its dump or PDF prints here, and the kit
-// does not encode a stream nobody receives.
+// The port that keeps nothing: a run that only wants its dump or PDF prints here.
 inline constexpr const char* kPortaNula = "/dev/null";
 
 struct Hooks {

@@ -104,52 +104,13 @@ bool before(const Entry& a, const Entry& b) {
     return a.line != b.line ? a.line < b.line : a.col < b.col;
 }
 
-// Where each run of entries already in order begins, and the end: a form's page comes as a few
-// such runs (the header, the item lines, the footer, blocks placed between them).
-std::vector<std::size_t> runBounds(const std::vector<Entry>& entries) {
-    std::vector<std::size_t> bounds{0};
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        if (before(entries[i], entries[i - 1])) {
-            bounds.push_back(i);
-        }
-    }
-    bounds.push_back(entries.size());
-    return bounds;
-}
-
 } // namespace
 
-// Merges neighbouring runs, two by two, until one is left. A merge takes from the earlier run
-// first at equal places, so entries at one place keep the order they came in.
 void SortEntries(Page& page) {
-    std::vector<Entry>& entries = page.entries;
-    if (std::is_sorted(entries.begin(), entries.end(), before)) {
+    if (std::is_sorted(page.entries.begin(), page.entries.end(), before)) {
         return;
     }
-    std::vector<std::size_t> bounds = runBounds(entries);
-    if (bounds.size() <= 2) {
-        return;
-    }
-    std::vector<Entry> merged(entries.size());
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> next{0};
-        std::size_t k = 0;
-        for (; k + 2 < bounds.size(); k += 2) {
-            std::merge(entries.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
-                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]),
-                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]),
-                       entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 2]),
-                       merged.begin() + static_cast<std::ptrdiff_t>(bounds[k]), before);
-            next.push_back(bounds[k + 2]);
-        }
-        if (k + 1 < bounds.size()) { // a last run without a partner moves as it is
-            std::copy(entries.begin() + static_cast<std::ptrdiff_t>(bounds[k]), entries.end(),
-                      merged.begin() + static_cast<std::ptrdiff_t>(bounds[k]));
-            next.push_back(entries.size());
-        }
-        entries.swap(merged);
-        bounds = std::move(next);
-    }
+    std::stable_sort(page.entries.begin(), page.entries.end(), before);
 }
 
 } // namespace textprint

@@ -2,9 +2,8 @@
 // The pages a text-page document is made of: a character grid per page (lines by columns at a
 // default pitch and line spacing) and the texts placed on it, each with its font attributes.
 
-#include "textprint/wordcopy.h"
-
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,8 +73,7 @@ public:
             startBlock(text.size());
         }
         char* const kept = next_;
-        // Form texts are mostly short: copied a word or two at a time.
-        detail::CopyChecked<detail::AnyByte>(kept, text);
+        std::memcpy(kept, text.data(), text.size());
         next_ += text.size();
         left_ -= text.size();
         return {kept, text.size()};

@@ -1,6 +1,7 @@
 #include "textprint/pdfexport.h"
 
 #include "textprint/errors.h"
+#include "textprint/outputfile.h"
 #include "textprint/pagepainter.h"
 
 #include <QBuffer>
@@ -9,8 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include "textprint/outputfile.h"
 
 namespace textprint {
 
@@ -25,6 +24,12 @@ QPageSize paperOf(const Page& page) {
 } // namespace
 
 void WritePdf(const Document& doc, const std::string& path, const std::string& title) {
+    if (doc.pages.empty()) {
+        // PDF readers refuse a file without pages, and a blank page would not be what the
+        // stream and the dump of the same run hold; no earlier PDF may pass for this one.
+        RemoveOutput(path);
+        throw EPrintError("O documento não tem páginas: o PDF \"" + path + "\" não foi gravado.");
+    }
     if (QGuiApplication::instance() == nullptr) {
         throw EPrintError("O PDF \"" + path + "\" precisa da aplicação gráfica em execução.");
     }
@@ -35,8 +40,7 @@ void WritePdf(const Document& doc, const std::string& path, const std::string& t
         writer.setResolution(kResolution);
         writer.setTitle(QString::fromStdString(title));
         writer.setCreator(QStringLiteral("Qorda"));
-        const Page blank;
-        const Page& first = doc.pages.empty() ? blank : doc.pages.front();
+        const Page& first = doc.pages.front();
         writer.setPageLayout(QPageLayout(paperOf(first), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         for (std::size_t i = 0; i < doc.pages.size(); ++i) {
@@ -53,8 +57,8 @@ void WritePdf(const Document& doc, const std::string& path, const std::string& t
         }
         painter.end();
     }
-    WriteFileAtomically(path, std::string_view(buffer.data().constData(),
-                                               static_cast<std::size_t>(buffer.data().size())));
+    WriteOutput(path, std::string_view(buffer.data().constData(),
+                                       static_cast<std::size_t>(buffer.data().size())));
 }
 
 } // namespace textprint

@@ -49,8 +49,6 @@ Page TRDprint::newPage() const {
 
 bool TRDprint::Abrir() {
     doc_ = Document{};
-    dump_.reset();
-    dumpFailure_ = nullptr;
     doc_.pages.push_back(newPage());
     erros_.clear();
     open_ = true;
@@ -69,9 +67,7 @@ void TRDprint::refusePosition(int linha, int coluna, std::string_view texto) {
 
 void TRDprint::NovaPagina() {
     if (open_) {
-        // The finished page is put in order now, while it is still in the cache.
         SortEntries(doc_.pages.back());
-        streamPage(doc_.pages.back());
         // A document's pages tend to hold as many entries as the page before.
         const std::size_t expected = doc_.pages.back().entries.size();
         doc_.pages.push_back(newPage());
@@ -96,8 +92,7 @@ void TRDprint::Fechar() {
         return;
     }
     open_ = false;
-    // The pages before the last were put in order as they ended; a document on which nothing
-    // was placed has no pages.
+    // The pages before the last were put in order as they ended.
     SortEntries(doc_.pages.back());
     if (doc_.pages.size() == 1 && doc_.pages.front().entries.empty()) {
         doc_.pages.clear();
@@ -106,56 +101,15 @@ void TRDprint::Fechar() {
 
     std::exception_ptr failure;
     attempt(failure, [this] { printOrPreview(last_); });
-    attempt(failure, [this] { writeDump(); });
+    if (!ArquivoDump.empty()) {
+        attempt(failure, [this] { WriteJsonDump(last_, ArquivoDump); });
+    }
     if (!ArquivoPdf.empty()) {
         attempt(failure, [this] { WritePdf(last_, ArquivoPdf, Titulo); });
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
-}
-
-// A finished page goes to the dump at once. The dump starts with the first page that ends; one
-// asked for later, or moved to another path on the way, is written whole by Fechar. Failing to
-// start or to go on, it stops and its failure waits for Fechar.
-void TRDprint::streamPage(const Page& page) {
-    const bool first = doc_.pages.size() == 1;
-    if (ArquivoDump.empty() || dumpFailure_ || (!dump_ && !first)) {
-        return;
-    }
-    if (dump_ && dumpPath_ != ArquivoDump) {
-        dump_.reset();
-        return;
-    }
-    try {
-        if (!dump_) {
-            dump_ = std::make_unique<JsonDumpWriter>(ArquivoDump);
-            dumpPath_ = ArquivoDump;
-        }
-        dump_->AddPage(page);
-    } catch (...) {
-        dumpFailure_ = std::current_exception();
-        dump_.reset();
-    }
-}
-
-// Ends the dump of the document just closed: the pages streamed so far and the last one, or
-// the whole document when the dump was asked for (or moved) after pages had ended.
-void TRDprint::writeDump() {
-    const std::unique_ptr<JsonDumpWriter> stream = std::move(dump_);
-    const std::exception_ptr streamFailure = std::exchange(dumpFailure_, nullptr);
-    if (ArquivoDump.empty()) {
-        return;
-    }
-    if (streamFailure) {
-        std::rethrow_exception(streamFailure);
-    }
-    if (stream && dumpPath_ == ArquivoDump && !last_.pages.empty()) {
-        stream->AddPage(last_.pages.back());
-        stream->Finish();
-        return;
-    }
-    WriteJsonDump(last_, ArquivoDump);
 }
 
 void TRDprint::printOrPreview(const Document& doc) {
@@ -179,7 +133,10 @@ void TRDprint::PrintTo(const Document& doc, const PrintTarget& target, const std
         WritePdf(doc, target.port, title);
         return;
     }
-    if (doc.pages.empty() || (target.printer.empty() && target.port == kPortaNula)) {
+    // A spooler printer gets no job for a document without pages; a port gets its empty stream.
+    const bool spooled =
+        !target.printer.empty() || target.port.empty() || IsClassicPortName(target.port);
+    if (doc.pages.empty() && spooled) {
         return;
     }
     SendRaw(target, EncodeEscP(doc), title);

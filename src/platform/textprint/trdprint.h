@@ -20,16 +20,12 @@
 
 #include <QObject>
 
-#include <exception>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace textprint {
-
-class JsonDumpWriter;
 
 struct TOpcoesPreview {
     bool Preview = false; // true: Fechar shows the preview; false: Fechar prints
@@ -87,7 +83,9 @@ public:
     // Ends the document and prints it or shows the preview, then writes the requested PDF and
     // dump. The component is closed (free for the next document) even when an output fails; the
     // first failure is raised after every output has been tried. A document on which nothing
-    // was placed is empty: it has no pages and prints nothing.
+    // was placed is empty: it has no pages, sends no job to a spooler printer, and writes an
+    // empty stream to a port file, an empty dump and a PDF without pages, so that no output
+    // of an earlier run is left looking like this one's.
     void Fechar();
 
     bool Aberto() const { return open_; }
@@ -114,18 +112,11 @@ private:
     void refuse(int linha, int coluna, std::string_view texto, const std::string& mensagem);
     PrintTarget target() const;
     void printOrPreview(const Document& doc);
-    void streamPage(const Page& page);
-    void writeDump();
 
     bool open_ = false;
     Document doc_;
     Document last_;
     std::vector<TRDprintErro> erros_;
-    // The dump of the open document, written as its pages end (while they are still in the
-    // processor's caches) to dumpPath_; a failure on the way waits for Fechar.
-    std::unique_ptr<JsonDumpWriter> dump_;
-    std::string dumpPath_;
-    std::exception_ptr dumpFailure_;
 };
 
 } // namespace textprint

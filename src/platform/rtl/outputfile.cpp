@@ -1,0 +1,312 @@
+#include "rtl/outputfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace rtl {
+
+namespace {
+
+// --- files that must not be replaced ---------------------------------------------------------
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileId&) const = default;
+};
+
+struct Protected {
+    std::mutex lock;
+    std::multimap<const void*, FileId> files;
+};
+
+Protected& protectedFiles() {
+    static Protected instance;
+    return instance;
+}
+
+bool isProtected(const struct stat& st) {
+    Protected& p = protectedFiles();
+    const std::lock_guard guard(p.lock);
+    const FileId id{st.st_dev, st.st_ino};
+    for (const auto& [owner, file] : p.files) {
+        if (file == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- names -------------------------------------------------------------------------------------
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path leads to: symlinks followed (each relative one from its own folder), up to
+// the first name that is not a link or does not exist yet. 0, or the errno of the failure.
+int followLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return 0;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.c_str(), link.data(), link.size());
+        if (size < 0) {
+            return errno;
+        }
+        link.resize(static_cast<std::size_t>(size));
+        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    }
+    return ELOOP;
+}
+
+// A file beside the target is named "<target>.<pid>-<n>.tmp"; the pid tells whether the
+// process that wrote it is still there.
+constexpr std::string_view kSuffix = ".tmp";
+
+bool processGone(pid_t pid) {
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The pid of a name "<name>.<pid>-<n>.tmp", or 0 for any other name.
+pid_t writerOf(std::string_view entry, std::string_view name) {
+    if (entry.size() <= name.size() + 1 + kSuffix.size() || !entry.starts_with(name) ||
+        entry[name.size()] != '.' || !entry.ends_with(kSuffix)) {
+        return 0;
+    }
+    const std::string_view middle =
+        entry.substr(name.size() + 1, entry.size() - name.size() - 1 - kSuffix.size());
+    pid_t pid = 0;
+    unsigned serial = 0;
+    const char* const end = middle.data() + middle.size();
+    const auto [afterPid, pidError] = std::from_chars(middle.data(), end, pid);
+    if (pidError != std::errc{} || afterPid == end || *afterPid != '-') {
+        return 0;
+    }
+    const auto [afterSerial, serialError] = std::from_chars(afterPid + 1, end, serial);
+    return serialError == std::errc{} && afterSerial == end && pid > 0 ? pid : 0;
+}
+
+// Removes what killed writers of the same target left behind.
+void removeLeftovers(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const pid_t pid = writerOf(entry->d_name, name);
+        if (pid != 0 && processGone(pid)) {
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        }
+    }
+}
+
+} // namespace
+
+// --- OutputFile --------------------------------------------------------------------------------
+
+OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
+    if (path.empty()) {
+        throw EOutputFile("Não foi possível gravar: nenhum arquivo foi indicado.");
+    }
+    if (const int error = followLinks(target_); error != 0) {
+        fail(error);
+    }
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && isProtected(st)) {
+        throw EOutputFile("Não foi possível gravar \"" + path_ +
+                          "\": é o banco de dados aberto e não pode ser substituído.");
+    }
+    if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            fail(errno);
+        }
+        device_ = true;
+        writing_ = target_;
+        return;
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
+        fail(EISDIR);
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        throw EOutputFile("Não foi possível gravar \"" + path_ +
+                          "\": não é um arquivo comum nem uma porta de impressora.");
+    }
+    removeLeftovers(target_);
+    openBeside();
+    // A replaced file keeps its permissions, as an edit in place would.
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+        fail(errno);
+    }
+}
+
+// A name beside the target that no other writer holds, created with the permissions a new
+// file gets (the umask applies).
+void OutputFile::openBeside() {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        writing_ = target_ + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+                   std::string(kSuffix);
+        fd_ = ::open(writing_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            return;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            writing_.clear();
+            fail(error);
+        }
+    }
+    writing_.clear();
+    fail(EEXIST);
+}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+void OutputFile::discard() {
+    if (fd_ >= 0) {
+        ::close(std::exchange(fd_, -1));
+    }
+    if (!device_ && !writing_.empty()) {
+        ::unlink(writing_.c_str());
+    }
+    writing_.clear();
+}
+
+void OutputFile::fail(int error) {
+    discard();
+    throw EOutputFile("Não foi possível gravar \"" + path_ + "\": " + std::strerror(error));
+}
+
+// Writers such as the PDF writer hand over many small pieces; they go out in writes of this size.
+constexpr std::size_t kPending = 64 * 1024;
+
+void OutputFile::Write(std::string_view bytes) {
+    if (fd_ < 0) {
+        fail(EBADF);
+    }
+    if (pending_.size() + bytes.size() < kPending) {
+        pending_ += bytes;
+        return;
+    }
+    flush();
+    writeOut(bytes);
+}
+
+void OutputFile::flush() {
+    writeOut(pending_);
+    pending_.clear();
+}
+
+void OutputFile::writeOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            fail(written < 0 ? errno : ENOSPC);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void OutputFile::Commit() {
+    if (fd_ < 0) {
+        fail(EBADF);
+    }
+    flush();
+    if (device_) {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0 && errno != EINTR) {
+            fail(errno);
+        }
+        writing_.clear();
+        return;
+    }
+    if (::fdatasync(fd_) != 0) {
+        fail(errno);
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) {
+        fail(errno);
+    }
+    // The target may have become the open database since this writer started.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && isProtected(st)) {
+        discard();
+        throw EOutputFile("Não foi possível gravar \"" + path_ +
+                          "\": é o banco de dados aberto e não pode ser substituído.");
+    }
+    if (::rename(writing_.c_str(), target_.c_str()) != 0) {
+        fail(errno);
+    }
+    writing_.clear();
+}
+
+void WriteOutputFile(const std::string& path, std::string_view bytes) {
+    OutputFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void RemoveOutputFile(const std::string& path) {
+    std::string target = path;
+    int error = followLinks(target);
+    struct stat st {};
+    if (error == 0 && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !isProtected(st) &&
+        ::unlink(target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0 && error != ENOENT) {
+        throw EOutputFile("Não foi possível remover \"" + path + "\": " + std::strerror(error));
+    }
+}
+
+void ProtectFile(const void* owner, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return;
+    }
+    Protected& p = protectedFiles();
+    const std::lock_guard guard(p.lock);
+    p.files.emplace(owner, FileId{st.st_dev, st.st_ino});
+}
+
+void ReleaseFiles(const void* owner) {
+    Protected& p = protectedFiles();
+    const std::lock_guard guard(p.lock);
+    p.files.erase(owner);
+}
+
+} // namespace rtl
