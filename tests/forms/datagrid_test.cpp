@@ -5,7 +5,7 @@
 
 #include "forms/DataGrid.h"
 #include "forms/GridTexts.h"
-#include "host/cxlocalizer.h"
+#include "datamodule/cxlocalizer.h"
 
 #include "db/query.h"
 

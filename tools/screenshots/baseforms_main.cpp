@@ -4,7 +4,7 @@
 
 #include "forms/C_Consult_Form5.h"
 #include "forms/DataGrid.h"
-#include "host/U_Datamodule_Library.h"
+#include "datamodule/U_Datamodule_Library.h"
 #include "host/U_Erro.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 
