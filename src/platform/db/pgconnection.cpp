@@ -66,6 +66,10 @@ void PrepareServerSession(PGconn* connection) {
     detail::LoadSessionTypes(connection);
 }
 
+bool IsServerConnection(const void* handle) {
+    return detail::KnownSession(handle);
+}
+
 void ReleaseServerSession(PGconn* connection) {
     detail::ForgetSession(connection);
 }

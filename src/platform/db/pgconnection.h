@@ -32,6 +32,11 @@ bool UriHasPassword(const std::string& uri);
 // style, encoding. Raises EDatabaseError when the server refuses.
 void PrepareServerSession(PGconn* connection);
 
+// Whether `handle` is a server connection set up by PrepareServerSession in this process (a
+// host binding its connection through the data-access layer); anything else is taken for a
+// SQLite handle.
+bool IsServerConnection(const void* handle);
+
 // Forgets what the layer learnt about a connection (call before the host closes one it bound).
 void ReleaseServerSession(PGconn* connection);
 

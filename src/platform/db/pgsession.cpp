@@ -77,6 +77,12 @@ void ForgetSession(PGconn* connection) {
     s.types.erase(connection);
 }
 
+bool KnownSession(const void* handle) {
+    Sessions& s = TheSessions();
+    const std::lock_guard lock(s.mutex);
+    return s.types.contains(static_cast<const PGconn*>(handle));
+}
+
 TFieldType FieldTypeOf(PGconn* connection, Oid type) {
     const TFieldType builtIn = BuiltInType(type);
     if (builtIn != TFieldType::Unknown)

@@ -18,6 +18,7 @@ using PgResultPtr = std::unique_ptr<PGresult, PgResultDeleter>;
 
 void LoadSessionTypes(PGconn* connection);
 void ForgetSession(PGconn* connection);
+bool KnownSession(const void* handle);
 TFieldType FieldTypeOf(PGconn* connection, Oid type);
 
 } // namespace db::detail

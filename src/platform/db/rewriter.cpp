@@ -111,6 +111,8 @@ public:
         end_ = end;
         depth_ = 0;
         order_.clear();
+        derivedCloses_.clear();
+        derivedCount_ = 0;
         for (std::size_t i = begin; i < end; ++i) {
             if (skip_[i])
                 continue;
@@ -147,6 +149,8 @@ private:
             return i;
         case TokenKind::Symbol:
             TrackOrderBy(i);
+            if (tok.text == "(" || tok.text == ")")
+                return EmitParenthesis(i);
             if (tok.text == "/") {
                 Put(TokenKind::Symbol, "* 1.0 /");
                 return i;
@@ -223,6 +227,39 @@ private:
             EndOrderBy();
     }
 
+    // A subquery in FROM or JOIN gets an alias where the engine wants one and it has none.
+    std::size_t EmitParenthesis(std::size_t i) {
+        Put(TokenKind::Symbol, std::string(t_[i].text));
+        if (!target::NeedsDerivedTableAlias(target_))
+            return i;
+        if (t_[i].text == "(") {
+            const auto next = NextSig(t_, i + 1, end_);
+            std::size_t prev = i;
+            while (prev > begin_ && !IsSignificant(t_[prev - 1]))
+                --prev;
+            const bool afterFrom =
+                prev > begin_ && (IsWord(t_[prev - 1], "FROM") || IsWord(t_[prev - 1], "JOIN"));
+            if (afterFrom && next < end_ && IsWord(t_[next], "SELECT"))
+                derivedCloses_.push_back(MatchingClose(t_, i, end_));
+            return i;
+        }
+        if (std::find(derivedCloses_.begin(), derivedCloses_.end(), i) == derivedCloses_.end())
+            return i;
+        const auto next = NextSig(t_, i + 1, end_);
+        static constexpr std::array<std::string_view, 18> clauses = {
+            "WHERE", "ORDER", "GROUP", "UNION", "INTERSECT", "EXCEPT", "MINUS", "JOIN",  "INNER",
+            "LEFT",  "RIGHT", "FULL",  "CROSS", "ON",        "HAVING", "LIMIT", "FETCH", "FOR"};
+        const bool named =
+            next < end_ && (t_[next].kind == TokenKind::QuotedIdent ||
+                            (t_[next].kind == TokenKind::Ident &&
+                             std::none_of(clauses.begin(), clauses.end(), [&](std::string_view w) {
+                                 return IsWord(t_[next], w);
+                             })));
+        if (!named)
+            Put(TokenKind::Ident, " QORDA_D" + std::to_string(++derivedCount_));
+        return i;
+    }
+
     std::size_t EmitIdent(std::size_t i) {
         const Token& tok = t_[i];
         TrackOrderBy(i);
@@ -255,6 +292,13 @@ private:
         }
         if (IsWord(tok, "TABLE"))
             return EmitTableCall(i);
+        if (NextIs(i, "(")) {
+            if (auto name = target::FunctionName(target_, sql::AsciiUpper(tok.text));
+                !name.empty()) {
+                Put(TokenKind::Ident, std::move(name));
+                return i;
+            }
+        }
         if (auto type = target::TypeName(target_, sql::AsciiUpper(tok.text)); !type.empty()) {
             Put(TokenKind::Ident, std::move(type));
             return i;
@@ -307,6 +351,8 @@ private:
     Target target_;
     int depth_ = 0;
     std::vector<OrderBy> order_;
+    std::vector<std::size_t> derivedCloses_;
+    int derivedCount_ = 0;
     std::vector<OutToken> out_;
     std::vector<bool> skip_;
     std::size_t begin_ = 0;

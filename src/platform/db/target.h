@@ -32,6 +32,12 @@ std::string TypeName(Target t, std::string_view upperWord);
 // Whether the engine needs NULLS LAST / NULLS FIRST spelt out to sort NULLs as Oracle does
 // (last ascending, first descending).
 bool SpellsNullOrdering(Target t);
+// The engine's name of a function the statements call by another engine's name (the host's
+// statements use SQLite's GROUP_CONCAT), or empty to keep the name.
+std::string FunctionName(Target t, std::string_view upperName);
+// Whether a subquery in FROM needs an alias (PostgreSQL 15 refuses one without, Oracle and
+// SQLite take it).
+bool NeedsDerivedTableAlias(Target t);
 // The text a '' literal becomes (Oracle holds an empty text as NULL).
 std::string EmptyText(Target t);
 

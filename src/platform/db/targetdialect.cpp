@@ -62,6 +62,16 @@ std::string TypeName(Target t, std::string_view upperWord) {
     return {};
 }
 
+std::string FunctionName(Target t, std::string_view upperName) {
+    if (t == Target::PostgreSQL && upperName == "GROUP_CONCAT")
+        return "string_agg";
+    return {};
+}
+
+bool NeedsDerivedTableAlias(Target t) {
+    return t == Target::PostgreSQL;
+}
+
 bool SpellsNullOrdering(Target t) {
     // SQLite sorts NULLs first ascending; the server already sorts them as Oracle does.
     return t == Target::SQLite;
