@@ -110,6 +110,10 @@ TEST_P(Backends, EmptyTextIsNullAndConcatenationSkipsNulls) {
         {"SELECT 10 / 4 FROM DUAL", "2,5"},
         {"SELECT 7 / 7 FROM DUAL", "1"},
         {"SELECT COUNT(*) FROM DUAL", "1"},
+        {"SELECT MAX(C) FROM (SELECT CODIGO_PRODUTO C FROM QORDA_VEN.PRODUTO UNION ALL "
+         "SELECT 7 FROM DUAL) WHERE C > 0",
+         "103"},
+        {"SELECT COUNT(*) FROM (SELECT 1 X FROM DUAL), (SELECT 2 Y FROM DUAL) T", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(One(c.sql), c.expected) << c.sql;
