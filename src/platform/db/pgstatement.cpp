@@ -5,6 +5,7 @@
 #include "rtl/datetime.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr Oid kBytea = 17;
 constexpr Oid kInt8 = 20;
+constexpr Oid kInt4 = 23;
 constexpr Oid kText = 25;
 constexpr Oid kNumeric = 1700;
 constexpr Oid kTimestamp = 1114;
@@ -110,10 +112,14 @@ private:
         case rtl::VarType::Null:
             null = true;
             break;
-        case rtl::VarType::Integer:
-            type = kInt8;
-            text = std::to_string(value.AsInteger());
+        case rtl::VarType::Integer: {
+            // An int4 where it fits: orafce's polymorphic functions (DECODE) want every argument
+            // of one type, and a literal like 0 is an int4.
+            const auto whole = value.AsInteger();
+            type = whole >= INT32_MIN && whole <= INT32_MAX ? kInt4 : kInt8;
+            text = std::to_string(whole);
             break;
+        }
         case rtl::VarType::Boolean:
             type = kInt8;
             text = value.AsBoolean() ? "1" : "0";
