@@ -58,7 +58,7 @@ protected:
         temTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
         tmpdirAntigo_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", pasta_.path().toUtf8());
-        host::WriteSessionRows(banco_.Handle(), {banco_.Path().string(), "VENDAS", 1, 1});
+        host::WriteSessionRows(banco_.Name(), {banco_.Path().string(), "VENDAS", 1, 1});
     }
     // An unset TMPDIR must be unset again: an empty one is a folder that does not exist.
     void TearDown() override {
