@@ -1,6 +1,6 @@
 #pragma once
-// The host's connection to a database file, registered for the data-access layer under a name
-// of its own. A missing file or one that is not a database raises an error naming the path.
+// The host's connection to a database file or server, registered for the data-access layer under a
+// name of its own. A missing file or one that is not a database raises an error naming the path.
 
 #include "db/database.h"
 
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace host {
+
+// --db names a SQLite file or a postgresql:// URI; a URI carrying a password is refused (raises
+// UsageError, which never repeats the URI).
+void RefusePasswordInUri(const std::string& path);
 
 class HostDatabase {
 public:

@@ -21,35 +21,24 @@ std::filesystem::path ExecutableFolder() {
     return error ? std::filesystem::current_path() : self.parent_path();
 }
 
-void ExecNative(sqlite3* connection, const char* sql,
-                const std::initializer_list<std::pair<std::string, double>>& rows) {
-    for (const auto& [text, order] : rows) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(connection));
-        }
-        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
-        const auto eq = text.find('=');
-        const std::string name = "*BDE*" + text.substr(0, eq);
-        const std::string value = text.substr(eq + 1);
-        sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(raw, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(raw, 3, order);
-        if (sqlite3_step(raw) != SQLITE_DONE) {
-            throw std::runtime_error(sqlite3_errmsg(connection));
-        }
-    }
-}
-
 } // namespace
 
-void WriteSessionRows(sqlite3* connection, const SessionSettings& settings) {
-    ExecNative(connection,
-               "INSERT INTO \"QORDA.QORDA_SESSION\" (NAME, C_VALUE, N_VALUE) VALUES (?, ?, ?)",
-               {{"SERVER NAME=" + settings.serverName, 1},
-                {"USER NAME=" + settings.userName, 2},
-                {"LANGUAGE=" + std::to_string(settings.language), 3},
-                {"DEFAULT COMPANY=" + std::to_string(settings.company), 4}});
+void WriteSessionRows(const std::string& database, const SessionSettings& settings) {
+    const std::pair<std::string, double> rows[] = {
+        {"SERVER NAME=" + settings.serverName, 1},
+        {"USER NAME=" + settings.userName, 2},
+        {"LANGUAGE=" + std::to_string(settings.language), 3},
+        {"DEFAULT COMPANY=" + std::to_string(settings.company), 4}};
+    for (const auto& [text, order] : rows) {
+        const auto eq = text.find('=');
+        db::TQuery insert(database);
+        insert.SQL().Add("INSERT INTO QORDA.QORDA_SESSION (NAME, C_VALUE, N_VALUE) "
+                         "VALUES (:NAME, :C_VALUE, :N_VALUE)");
+        insert.ParamByName("NAME").SetAsString("*BDE*" + text.substr(0, eq));
+        insert.ParamByName("C_VALUE").SetAsString(text.substr(eq + 1));
+        insert.ParamByName("N_VALUE").SetAsFloat(order);
+        insert.ExecSQL();
+    }
 }
 
 void EnsureHostApplication() {
@@ -85,7 +74,7 @@ std::string LoginUser() {
 HostSession::HostSession(const std::string& path, int language, int company)
     : database_(WithApplication(path)) {
     database_.SetSessionCompany(company);
-    WriteSessionRows(Handle(), {path, LoginUser(), language, company});
+    WriteSessionRows(database_.Name(), {path, LoginUser(), language, company});
 }
 
 std::filesystem::path PluginHost::DefaultLibrary() {
@@ -121,7 +110,7 @@ void* PluginHost::Symbol(const char* name) const {
     return symbol;
 }
 
-void PluginHost::DBSync(sqlite3* connection) {
+void PluginHost::DBSync(void* connection) {
     using Fn = void (*)(void*, void*, void*);
     reinterpret_cast<Fn>(Symbol("DBSync"))(nullptr, connection, nullptr);
 }

@@ -12,14 +12,15 @@ struct sqlite3;
 namespace host {
 
 struct SessionSettings {
-    std::string serverName; // the database file
+    std::string serverName; // the database file or server URI
     std::string userName;
     int language = 1;
     int company = 1;
 };
 
-// Writes the "*BDE*" rows the library consumes on DBSync.
-void WriteSessionRows(sqlite3* connection, const SessionSettings& settings);
+// Writes the "*BDE*" rows the library consumes on DBSync, on the database registered under
+// `database` (a file or a server).
+void WriteSessionRows(const std::string& database, const SessionSettings& settings);
 
 // Makes sure the process has a Qt application (offscreen when there is no display).
 void EnsureHostApplication();
@@ -32,7 +33,12 @@ public:
 
     HostDatabase& Database() { return database_; }
     const std::string& Name() const { return database_.Name(); }
-    sqlite3* Handle() { return database_.Database().Handle(); }
+    // The connection handed to DBSync: the server's when the database is a server.
+    void* Handle() {
+        auto& database = database_.Database();
+        return database.ServerHandle() != nullptr ? static_cast<void*>(database.ServerHandle())
+                                                  : static_cast<void*>(database.Handle());
+    }
 
 private:
     HostDatabase database_;
@@ -46,7 +52,7 @@ public:
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    void DBSync(sqlite3* connection);
+    void DBSync(void* connection);
     void LibExit();
     // An entry point by name; raises when the library lacks it.
     void* Symbol(const char* name) const;

@@ -1,6 +1,9 @@
 # Writes OUTPUT, a C++ source holding the text of every file of INPUTS ("|"-separated) as a
-# string constant, in the order given, for qordadb::SchemaScripts().
+# string constant, in the order given, for qordadb::FUNCTION() (default SchemaScripts).
 string(REPLACE "|" ";" inputs "${INPUTS}")
+if(NOT FUNCTION)
+    set(FUNCTION SchemaScripts)
+endif()
 set(body "")
 foreach(input IN LISTS inputs)
     file(READ "${input}" text)
@@ -8,12 +11,12 @@ foreach(input IN LISTS inputs)
     string(APPEND body "    {\"${name}\", R\"qorda_sql(${text})qorda_sql\"},\n")
 endforeach()
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from database/schema/*.sql at build time. Do not edit.
+"// Generated from database/*.sql at build time. Do not edit.
 #include \"database/schema.h\"
 
 namespace qordadb {
 
-std::span<const SchemaScript> SchemaScripts() {
+std::span<const SchemaScript> ${FUNCTION}() {
     static const SchemaScript scripts[] = {
 ${body}    };
     return scripts;

@@ -3,6 +3,8 @@
 #include "export.h"
 #include "library.h"
 
+#include "db/pgconnection.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -17,9 +19,13 @@ __attribute__((destructor)) void OnUnload() {
 
 } // namespace
 
-// The first and third arguments carry nothing the library uses.
+// The first and third arguments carry nothing the library uses. A server connection the host set
+// up through the data-access layer binds as one; any other handle is the host's SQLite file.
 QORDA_EXPORT QORDA_CALL void DBSync(void* /*ignored*/, void* handle, void* /*ignored*/) {
-    host::DBSync(static_cast<sqlite3*>(handle));
+    if (db::IsServerConnection(handle))
+        host::DBSyncServer(static_cast<PGconn*>(handle));
+    else
+        host::DBSync(static_cast<sqlite3*>(handle));
 }
 
 QORDA_EXPORT QORDA_CALL void LibExit() {

@@ -75,14 +75,16 @@ void LibraryLoad() {
     rtl::FormatSettings().ShortDateFormat = "dd/mm/yyyy";
 }
 
-void DBSync(sqlite3* handle) {
+namespace {
+
+void Bind(const std::function<void(db::TDatabase&)>& bindHandle) {
     app::Application().EnsureWindow();
     InstallErrorHandler();
 
     auto& database = DataModule_Library->Database1;
     database.CloseDataSets();
     database.Close();
-    database.SetHandle(handle);
+    bindHandle(database);
 
     // Consumes the session rows. A failure here leaves the database bound with its previous
     // parameters and the language as it was.
@@ -90,10 +92,20 @@ void DBSync(sqlite3* handle) {
 
     database.Close();
     database.SetParamsText(params);
-    database.SetHandle(handle);
+    bindHandle(database);
 
     const int language = rtl::StrToIntDef(rtl::Trim(database.Params().Values("LANGUAGE")), 1);
     DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
+}
+
+} // namespace
+
+void DBSync(sqlite3* handle) {
+    Bind([handle](db::TDatabase& database) { database.SetHandle(handle); });
+}
+
+void DBSyncServer(pg_conn* handle) {
+    Bind([handle](db::TDatabase& database) { database.SetServerHandle(handle); });
 }
 
 void LibExit() {

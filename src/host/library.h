@@ -3,6 +3,7 @@
 // (LibExit) and unloads it.
 
 struct sqlite3;
+struct pg_conn;
 
 namespace host {
 
@@ -11,6 +12,8 @@ namespace host {
 void LibraryLoad();
 // Binds the host's connection and session settings.
 void DBSync(sqlite3* handle);
+// The same for a host bound to a PostgreSQL server.
+void DBSyncServer(pg_conn* handle);
 // Releases the module-wide objects and runs the deferred finalisations.
 void LibExit();
 // What goes with the library application object when the library is unloaded.

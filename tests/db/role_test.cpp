@@ -56,12 +56,43 @@ TEST_F(Roles, AnUnknownRoleOrNoSettingFails) {
               std::string::npos);
 }
 
+TEST_F(Roles, NoErrorTextRepeatsThePassword) {
+    // Each of these fails somewhere else in the layer: the rewriter, the block runner, the role
+    // check. None may show the password, however it is spelled.
+    const std::vector<std::string> statements = {
+        "BEGIN SET ROLE QORDA_USER IDENTIFIED BY Segredo-Azul99; END;",
+        "begin\n  set role qorda_user identified by \"Segredo-Azul99\";\nend;",
+        "BEGIN NULL; SET ROLE QORDA_USER IDENTIFIED BY 'Segredo-Azul99'; END",
+        "SET ROLE QORDA_USER IDENTIFIED BY Segredo-Azul99 EXTRA",
+        "SET ROLE QORDA_USER IDENTIFIED BY Segredo-Azul99",
+    };
+    for (const auto& statement : statements) {
+        const auto error = ErrorOf(statement);
+        EXPECT_FALSE(error.empty()) << statement;
+        EXPECT_EQ(error.find("Segredo"), std::string::npos) << error;
+        EXPECT_EQ(error.find("Azul99"), std::string::npos) << error;
+        EXPECT_NE(error.find(db::kSecretMask), std::string::npos) << error;
+    }
+}
+
 TEST(SecretMask, MasksEverythingAfterIdentifiedBy) {
     EXPECT_EQ(db::MaskSecrets("set role r identified by abc-def, s"),
               "set role r identified by ********");
     EXPECT_EQ(db::MaskSecrets("SET ROLE R IDENTIFIED BY :p"), "SET ROLE R IDENTIFIED BY :p");
     EXPECT_EQ(db::MaskSecrets("SELECT 'identified by x' FROM DUAL"),
               "SELECT 'identified by x' FROM DUAL");
+}
+
+TEST(SecretMask, AMessageQuotingAPieceOfThePasswordIsMaskedToo) {
+    const std::string statement = "SET ROLE R IDENTIFIED BY \"Cofre#Forte\" , x";
+    EXPECT_EQ(db::MaskMessage("syntax error at or near \"Cofre#Forte\"", statement),
+              "syntax error at or near \"********\"");
+    EXPECT_EQ(db::MaskMessage("bad: SET ROLE R IDENTIFIED BY abc", "SET ROLE R IDENTIFIED BY abc"),
+              "bad: SET ROLE R IDENTIFIED BY ********");
+    EXPECT_EQ(db::MaskMessage("no such table: X", "SELECT * FROM X"), "no such table: X");
+    const db::EDatabaseError error("near \"Cofre#Forte\": syntax error", statement);
+    EXPECT_EQ(std::string(error.what()).find("Cofre"), std::string::npos) << error.what();
+    EXPECT_EQ(error.EngineMessage().find("Cofre"), std::string::npos);
 }
 
 } // namespace

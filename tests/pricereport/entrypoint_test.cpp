@@ -58,7 +58,7 @@ protected:
         temTmpdir_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         tmpdirAntigo_ = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", pasta_.path().toUtf8());
-        host::WriteSessionRows(banco_.Handle(), {banco_.Path().string(), "VENDAS", 1, 1});
+        host::WriteSessionRows(banco_.Name(), {banco_.Path().string(), "VENDAS", 1, 1});
     }
     // An unset XDG_RUNTIME_DIR must be unset again: an empty one is a folder that does not exist.
     void TearDown() override {

@@ -4,6 +4,8 @@
 // SCHEMA.NAME is the table, view or index named exactly "SCHEMA.NAME" (upper case, one dot).
 
 #include <span>
+#include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -21,5 +23,11 @@ std::span<const SchemaScript> SchemaScripts();
 // Runs every script on the connection inside one transaction. On failure nothing is left
 // behind and rtl::Exception is raised naming the script and carrying the engine's message.
 void CreateSchema(sqlite3* connection);
+
+// The PostgreSQL scripts run after the schema scripts on a server (database/server/postgres).
+std::span<const SchemaScript> ServerScripts();
+// A schema script in the server's spelling: "SCHEMA.NAME" names become the schema's objects,
+// Oracle types the server lacks become its own.
+std::string ServerDdl(std::string_view script);
 
 } // namespace qordadb

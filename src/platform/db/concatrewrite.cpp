@@ -164,9 +164,29 @@ bool HasConcat(const std::vector<OutToken>& t) {
     return std::any_of(t.begin(), t.end(), [](const OutToken& x) { return Is(x, "||"); });
 }
 
+// One call over every operand, nested in calls of at most kConcatChunk operands: an engine caps
+// the arguments of a function (SQLite at 127, the server at 100).
+std::string ConcatCall(std::vector<std::string> operands, Target target) {
+    while (operands.size() > target::kConcatChunk) {
+        std::vector<std::string> calls;
+        for (std::size_t k = 0; k < operands.size(); k += target::kConcatChunk) {
+            std::string args;
+            const auto end = std::min(operands.size(), k + target::kConcatChunk);
+            for (std::size_t m = k; m < end; ++m)
+                args += (m > k ? ", " : "") + operands[m];
+            calls.push_back(target::Concat(target, args));
+        }
+        operands = std::move(calls);
+    }
+    std::string args;
+    for (std::size_t k = 0; k < operands.size(); ++k)
+        args += (k ? ", " : "") + operands[k];
+    return target::Concat(target, args);
+}
+
 } // namespace
 
-std::string RewriteConcatenation(std::vector<OutToken> t) {
+std::string RewriteConcatenation(std::vector<OutToken> t, Target target) {
     if (!HasConcat(t))
         return Join(t, 0, t.size());
     std::size_t i = 0;
@@ -195,13 +215,13 @@ std::string RewriteConcatenation(std::vector<OutToken> t) {
             ++i;
             continue;
         }
-        std::string call = "ORA_CONCAT(";
-        for (std::size_t k = 0; k < operands.size(); ++k) {
-            std::vector<OutToken> part(t.begin() + static_cast<std::ptrdiff_t>(operands[k].first),
-                                       t.begin() + static_cast<std::ptrdiff_t>(operands[k].second));
-            call += (k ? ", " : "") + RewriteConcatenation(std::move(part));
-        }
-        call += ")";
+        std::vector<std::string> parts;
+        for (const auto& [first, last] : operands)
+            parts.push_back(RewriteConcatenation(
+                std::vector<OutToken>(t.begin() + static_cast<std::ptrdiff_t>(first),
+                                      t.begin() + static_cast<std::ptrdiff_t>(last)),
+                target));
+        std::string call = ConcatCall(std::move(parts), target);
         const auto replaceEnd = operands.back().second;
         t.erase(t.begin() + static_cast<std::ptrdiff_t>(left) + 1,
                 t.begin() + static_cast<std::ptrdiff_t>(replaceEnd));

@@ -1,10 +1,11 @@
 #pragma once
 // Oracle's "||" treats NULL as an empty text; the engine's gives NULL. A chain a || b || c is
-// turned into ORA_CONCAT(a, b, c). The engine binds "||" tighter than any other binary operator,
-// so its operands are exactly the primaries on either side (name, literal, bind, call,
+// turned into one call (target::Concat). The engine binds "||" tighter than any other binary
+// operator, so its operands are exactly the primaries on either side (name, literal, bind, call,
 // parenthesised expression, CASE ... END), which is what this pass takes.
 
 #include "db/sqllexer.h"
+#include "db/target.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct OutToken {
 };
 
 // Joins the tokens into the engine text, rewriting every "||" chain on the way.
-std::string RewriteConcatenation(std::vector<OutToken> tokens);
+// Chains longer than one call takes are nested.
+std::string RewriteConcatenation(std::vector<OutToken> tokens, Target target);
 
 } // namespace db

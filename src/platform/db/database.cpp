@@ -76,11 +76,16 @@ void TDatabase::Open() {
     const std::string path = params_.Values("SERVER NAME");
     if (path.empty())
         throw EDatabaseError("Database '" + databaseName_ + "' has no SERVER NAME parameter", "");
-    owned_ = OpenConnection(path, false);
-    handle_ = owned_.get();
-    const std::string user = rtl::Trim(params_.Values("USER NAME"));
-    if (!user.empty())
-        SetConnectionUser(handle_, rtl::UpperCase(user));
+    if (IsServerUri(path)) {
+        ownedServer_ = OpenServerConnection(path, params_.Values("PASSWORD"));
+        server_ = ownedServer_.get();
+    } else {
+        owned_ = OpenConnection(path, false);
+        handle_ = owned_.get();
+        const std::string user = rtl::Trim(params_.Values("USER NAME"));
+        if (!user.empty())
+            SetConnectionUser(handle_, rtl::UpperCase(user));
+    }
     if (!AfterConnect)
         return;
     try {
@@ -101,6 +106,18 @@ void TDatabase::Disconnect() {
         ReleaseCachedStatements(handle_);
     handle_ = nullptr;
     owned_.reset();
+    if (server_ != nullptr && ownedServer_ == nullptr)
+        ReleaseServerSession(server_);
+    server_ = nullptr;
+    ownedServer_.reset();
+}
+
+void TDatabase::SetServerHandle(PGconn* handle) {
+    Disconnect();
+    if (handle == nullptr)
+        return;
+    PrepareServerSession(handle);
+    server_ = handle;
 }
 
 void TDatabase::SetHandle(sqlite3* handle) {

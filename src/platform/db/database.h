@@ -5,6 +5,8 @@
 // through Session::FindDatabase, matched without regard to case.
 
 #include "db/dialect.h"
+#include "db/pgconnection.h"
+#include "db/target.h"
 #include "rtl/stringlist.h"
 
 #include <functional>
@@ -32,9 +34,11 @@ public:
     void SetParamsText(std::string_view text);
     void SetParam(std::string_view name, std::string_view value);
 
-    bool Connected() const { return handle_ != nullptr; }
+    bool Connected() const { return handle_ != nullptr || server_ != nullptr; }
     void SetConnected(bool connected);
-    // Opens a connection of its own from Params (no-op when connected), then runs AfterConnect;
+    // Opens a connection of its own from Params (no-op when connected), then runs AfterConnect.
+    // A SERVER NAME that is a postgresql:// URI opens a server connection, its password from the
+    // PASSWORD parameter when the URI's own sources (PGPASSFILE, ~/.pgpass) have none;
     // if AfterConnect fails the connection is closed again and the error raised.
     void Open();
     // Closes every open query, then closes the own connection or releases the bound handle.
@@ -43,7 +47,13 @@ public:
     // Binds a foreign handle (nullptr releases it). The dialect is installed on it.
     void SetHandle(sqlite3* handle);
     sqlite3* Handle() const { return handle_; }
-    bool OwnsHandle() const { return owned_ != nullptr; }
+    // Binds a host's server connection (nullptr releases it); the session is set up for the
+    // dialect.
+    void SetServerHandle(PGconn* handle);
+    PGconn* ServerHandle() const { return server_; }
+    bool OwnsHandle() const { return owned_ != nullptr || ownedServer_ != nullptr; }
+    // The engine the statements are rewritten for.
+    Target Backend() const { return server_ != nullptr ? Target::PostgreSQL : Target::SQLite; }
 
     std::function<void(TDatabase&)> AfterConnect;
 
@@ -62,6 +72,8 @@ private:
     rtl::TStringList params_;
     ConnectionPtr owned_;
     sqlite3* handle_ = nullptr;
+    PgConnectionPtr ownedServer_;
+    PGconn* server_ = nullptr;
     std::vector<TQuery*> dataSets_;
 };
 

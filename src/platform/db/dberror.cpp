@@ -14,7 +14,7 @@ std::string ComposeMessage(const std::string& engineMessage, const std::string& 
 } // namespace
 
 EDatabaseError::EDatabaseError(const std::string& engineMessage, const std::string& statement)
-    : rtl::Exception(ComposeMessage(engineMessage, MaskSecrets(statement))),
-      engineMessage_(engineMessage), statement_(MaskSecrets(statement)) {}
+    : rtl::Exception(ComposeMessage(MaskMessage(engineMessage, statement), MaskSecrets(statement))),
+      engineMessage_(MaskMessage(engineMessage, statement)), statement_(MaskSecrets(statement)) {}
 
 } // namespace db

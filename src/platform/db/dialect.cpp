@@ -115,6 +115,12 @@ void SetRolePasswordProvider(RolePasswordProvider provider) {
 
 void CheckRolePassword(sqlite3* connection, const std::string& role, bool hasPassword,
                        const std::string& password, const std::string& statement) {
+    VerifyRolePassword(role, hasPassword, password, statement);
+    ConnectionValue(connection, "SESSION_ROLE") = rtl::Variant(role);
+}
+
+void VerifyRolePassword(const std::string& role, bool hasPassword, const std::string& password,
+                        const std::string& statement) {
     std::optional<std::string> expected;
     {
         const std::lock_guard lock(ProviderMutex());
@@ -127,7 +133,6 @@ void CheckRolePassword(sqlite3* connection, const std::string& role, bool hasPas
     if (needsPassword && (!hasPassword || !SameSecret(password, *expected)))
         throw EDatabaseError("ORA-01979: missing or invalid password for role '" + role + "'",
                              statement);
-    ConnectionValue(connection, "SESSION_ROLE") = rtl::Variant(role);
 }
 
 } // namespace db

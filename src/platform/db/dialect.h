@@ -44,5 +44,8 @@ void SetRolePasswordProvider(RolePasswordProvider provider);
 // when the role is unknown or the password wrong. `statement` is the text for the message.
 void CheckRolePassword(sqlite3* connection, const std::string& role, bool hasPassword,
                        const std::string& password, const std::string& statement);
+// The check alone, for any engine.
+void VerifyRolePassword(const std::string& role, bool hasPassword, const std::string& password,
+                        const std::string& statement);
 
 } // namespace db

@@ -1,10 +1,12 @@
 #include "db/query.h"
 
+#include "db/columnname.h"
 #include "db/connectionstate.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/oracleformat.h"
+#include "db/pgstatement.h"
 #include "db/serverregistry.h"
 #include "db/sqllexer.h"
 #include "db/sqlvalue.h"
@@ -149,12 +151,13 @@ TDatabase& TQuery::ConnectedDatabase() {
     return *database;
 }
 
-const Rewritten& TQuery::CurrentRewrite() {
+const Rewritten& TQuery::CurrentRewrite(Target target) {
     const auto generation = detail::ServerObjectGeneration();
-    if (!rewritten_ || rewrittenGeneration_ != generation) {
+    if (!rewritten_ || rewrittenGeneration_ != generation || rewrittenTarget_ != target) {
         text_ = sql_.Text();
-        rewritten_ = CachedRewrite(text_);
+        rewritten_ = CachedRewrite(text_, target);
         rewrittenGeneration_ = generation;
+        rewrittenTarget_ = target;
     }
     return *rewritten_;
 }
@@ -174,8 +177,12 @@ void TQuery::Open() {
     if (active_)
         return;
     TDatabase& database = ConnectedDatabase();
+    if (database.ServerHandle() != nullptr) {
+        OpenOnServer(database);
+        return;
+    }
     sqlite3* connection = database.Handle();
-    const Rewritten& rewritten = CurrentRewrite();
+    const Rewritten& rewritten = CurrentRewrite(Target::SQLite);
     if (rewritten.kind != Rewritten::Kind::Statement)
         throw EDatabaseError("Statement does not return a result set", text_);
     const auto& values = BindValues();
@@ -192,6 +199,55 @@ void TQuery::Open() {
     First();
     if (AfterOpen)
         AfterOpen(*this);
+}
+
+void TQuery::OpenOnServer(TDatabase& database) {
+    const Rewritten& rewritten = CurrentRewrite(Target::PostgreSQL);
+    if (rewritten.kind != Rewritten::Kind::Statement)
+        throw EDatabaseError("Statement does not return a result set", text_);
+    Adopt(detail::PgSelect(database.ServerHandle(), rewritten.statements.front(), BindValues(),
+                           text_));
+    active_ = true;
+    database_ = &database;
+    database.AttachDataSet(this);
+    First();
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void TQuery::Adopt(detail::ResultRows rows) {
+    fieldIndex_.Clear();
+    fields_.clear();
+    fields_.reserve(rows.names.size());
+    for (std::size_t i = 0; i < rows.names.size(); ++i)
+        fields_.emplace_back(this, static_cast<int>(i),
+                             detail::OracleColumnName(rows.names[i], text_), rows.types[i]);
+    values_ = std::move(rows.values);
+    rowCount_ = rows.rows;
+}
+
+void TQuery::ExecOnServer(TDatabase& database) {
+    PGconn* connection = database.ServerHandle();
+    const Rewritten& rewritten = CurrentRewrite(Target::PostgreSQL);
+    const auto& values = BindValues();
+    switch (rewritten.kind) {
+    case Rewritten::Kind::Statement:
+        rowsAffected_ = detail::PgExec(connection, rewritten.statements.front(), values, text_);
+        break;
+    case Rewritten::Kind::Block:
+        rowsAffected_ = detail::PgBlock(connection, rewritten, values, text_);
+        break;
+    case Rewritten::Kind::SetRole: {
+        const bool bound = rewritten.passwordParam >= 0;
+        VerifyRolePassword(
+            rewritten.role, rewritten.hasPassword,
+            bound ? values[static_cast<std::size_t>(rewritten.passwordParam)].AsString()
+                  : rewritten.password,
+            text_);
+        rowsAffected_ = 0;
+        break;
+    }
+    }
 }
 
 void TQuery::Materialise(sqlite3* connection, sqlite3_stmt* statement) {
@@ -217,16 +273,21 @@ void TQuery::Materialise(sqlite3* connection, sqlite3_stmt* statement) {
     }
     for (int i = 0; i < columns; ++i) {
         const char* name = sqlite3_column_name(statement, i);
-        fields_.emplace_back(this, i, name ? name : "", types[static_cast<std::size_t>(i)]);
+        fields_.emplace_back(this, i, detail::OracleColumnName(name ? name : "", text_),
+                             types[static_cast<std::size_t>(i)]);
     }
 }
 
 void TQuery::ExecSQL() {
     Close();
     TDatabase& database = ConnectedDatabase();
+    if (database.ServerHandle() != nullptr) {
+        ExecOnServer(database);
+        return;
+    }
     sqlite3* connection = database.Handle();
     InstallDialect(connection);
-    const Rewritten& rewritten = CurrentRewrite();
+    const Rewritten& rewritten = CurrentRewrite(Target::SQLite);
     const auto& values = BindValues();
     switch (rewritten.kind) {
     case Rewritten::Kind::Statement: {

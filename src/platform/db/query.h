@@ -7,6 +7,7 @@
 #include "db/field.h"
 #include "db/fieldindex.h"
 #include "db/params.h"
+#include "db/resultrows.h"
 #include "db/rewriter.h"
 #include "db/sqlstrings.h"
 
@@ -85,7 +86,10 @@ private:
     void CheckActive() const;
     void CheckBrowse();
     TDatabase& ConnectedDatabase();
-    const Rewritten& CurrentRewrite();
+    const Rewritten& CurrentRewrite(Target target);
+    void OpenOnServer(TDatabase& database);
+    void ExecOnServer(TDatabase& database);
+    void Adopt(detail::ResultRows rows);
     const std::vector<rtl::Variant>& BindValues();
     void Materialise(sqlite3* connection, sqlite3_stmt* statement);
 
@@ -96,6 +100,7 @@ private:
     std::string text_; // the statement text as last run
     std::shared_ptr<const Rewritten> rewritten_;
     std::size_t rewrittenGeneration_ = 0;
+    Target rewrittenTarget_ = Target::SQLite;
     std::vector<rtl::Variant> bindValues_;
 
     TDatabase* database_ = nullptr; // while active

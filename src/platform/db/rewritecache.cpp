@@ -63,14 +63,20 @@ RewriteCache& Cache() {
     return cache;
 }
 
+RewriteCache& ServerCache() {
+    static RewriteCache cache;
+    return cache;
+}
+
 } // namespace
 
-std::shared_ptr<const Rewritten> CachedRewrite(std::string_view oracleSql) {
-    if (auto hit = Cache().Get(oracleSql))
+std::shared_ptr<const Rewritten> CachedRewrite(std::string_view oracleSql, Target target) {
+    auto& cache = target == Target::PostgreSQL ? ServerCache() : Cache();
+    if (auto hit = cache.Get(oracleSql))
         return hit;
-    auto value = std::make_shared<const Rewritten>(Rewrite(oracleSql));
+    auto value = std::make_shared<const Rewritten>(Rewrite(oracleSql, target));
     if (value->kind != Rewritten::Kind::SetRole)
-        Cache().Put(oracleSql, value);
+        cache.Put(oracleSql, value);
     return value;
 }
 

@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/serverregistry.h"
 #include "db/sqllexer.h"
+#include "db/target.h"
 
 #include <algorithm>
 #include <array>
@@ -84,30 +85,42 @@ const detail::ServerObject* Resolve(const QualifiedName& name, std::size_t parts
     return detail::FindServerObject(key);
 }
 
-std::string BindMarker(std::string_view name, const std::vector<std::string>& params) {
+std::string BindMarker(Target target, std::string_view name,
+                       const std::vector<std::string>& params) {
     for (std::size_t i = 0; i < params.size(); ++i)
         if (sql::SameAscii(params[i], name))
-            return std::string(1, '?').append(std::to_string(i + 1));
+            return target::BindMarker(target, i + 1);
     return "NULL";
+}
+
+std::string EngineName(Target t, const detail::ServerObject& object) {
+    return t == Target::SQLite ? object.sqlName : target::ServerObjectName(t, object.name);
 }
 
 // Rewrites tokens [begin, end) of an ordinary statement into engine text.
 class StatementRewriter {
 public:
-    StatementRewriter(const std::vector<Token>& tokens, const std::vector<std::string>& params)
-        : t_(tokens), params_(params) {}
+    StatementRewriter(const std::vector<Token>& tokens, const std::vector<std::string>& params,
+                      Target target)
+        : t_(tokens), params_(params), target_(target) {}
 
     std::string Run(std::size_t begin, std::size_t end) {
         out_.clear();
         skip_.assign(t_.size(), false);
         begin_ = begin;
         end_ = end;
+        depth_ = 0;
+        order_.clear();
+        derivedCloses_.clear();
+        derivedCount_ = 0;
         for (std::size_t i = begin; i < end; ++i) {
             if (skip_[i])
                 continue;
             i = Emit(i);
         }
-        return RewriteConcatenation(out_);
+        while (!order_.empty())
+            EndOrderBy();
+        return RewriteConcatenation(out_, target_);
     }
 
 private:
@@ -129,9 +142,15 @@ private:
         const Token& tok = t_[i];
         switch (tok.kind) {
         case TokenKind::Bind:
-            Put(TokenKind::Bind, BindMarker(sql::BindName(tok), params_));
+            Put(TokenKind::Bind, BindMarker(target_, sql::BindName(tok), params_));
+            return i;
+        case TokenKind::String:
+            Put(tok.kind, tok.text == "''" ? target::EmptyText(target_) : std::string(tok.text));
             return i;
         case TokenKind::Symbol:
+            TrackOrderBy(i);
+            if (tok.text == "(" || tok.text == ")")
+                return EmitParenthesis(i);
             if (tok.text == "/") {
                 Put(TokenKind::Symbol, "* 1.0 /");
                 return i;
@@ -146,16 +165,116 @@ private:
         }
     }
 
+    // ORDER BY terms: where the engine does not sort NULLs as Oracle does, each term without a
+    // NULLS clause of its own gets one.
+    struct OrderBy {
+        int depth;
+        bool descending = false;
+        bool nulls = false;
+    };
+    bool InOrderBy() const { return !order_.empty() && order_.back().depth == depth_; }
+    void EndTerm() {
+        OrderBy& term = order_.back();
+        if (!term.nulls) {
+            // Right after the term, ahead of any comment that may follow it.
+            auto at = out_.end();
+            while (at != out_.begin() && (std::prev(at)->kind == TokenKind::Space ||
+                                          std::prev(at)->kind == TokenKind::Comment))
+                --at;
+            out_.insert(at, {TokenKind::Ident, term.descending ? " NULLS FIRST" : " NULLS LAST"});
+        }
+        term.descending = term.nulls = false;
+    }
+    void EndOrderBy() {
+        EndTerm();
+        order_.pop_back();
+    }
+    void TrackOrderBy(std::size_t i) {
+        if (!target::SpellsNullOrdering(target_))
+            return;
+        const Token& tok = t_[i];
+        if (tok.kind == TokenKind::Symbol) {
+            if (tok.text == "(") {
+                ++depth_;
+            } else if (tok.text == ")") {
+                if (InOrderBy())
+                    EndOrderBy();
+                --depth_;
+            } else if (tok.text == "," && InOrderBy()) {
+                EndTerm();
+            }
+            return;
+        }
+        if (IsWord(tok, "BY") && !AfterDot(i)) {
+            for (std::size_t k = i; k-- > begin_;) {
+                if (!IsSignificant(t_[k]))
+                    continue;
+                if (IsWord(t_[k], "ORDER"))
+                    order_.push_back({depth_});
+                break;
+            }
+            return;
+        }
+        if (!InOrderBy())
+            return;
+        if (IsWord(tok, "DESC"))
+            order_.back().descending = true;
+        else if (IsWord(tok, "NULLS"))
+            order_.back().nulls = true;
+        else if (IsWord(tok, "LIMIT") || IsWord(tok, "OFFSET") || IsWord(tok, "FETCH") ||
+                 IsWord(tok, "FOR") || IsWord(tok, "UNION") || IsWord(tok, "INTERSECT") ||
+                 IsWord(tok, "EXCEPT") || IsWord(tok, "MINUS"))
+            EndOrderBy();
+    }
+
+    // A subquery in FROM or JOIN gets an alias where the engine wants one and it has none.
+    std::size_t EmitParenthesis(std::size_t i) {
+        Put(TokenKind::Symbol, std::string(t_[i].text));
+        if (!target::NeedsDerivedTableAlias(target_))
+            return i;
+        if (t_[i].text == "(") {
+            const auto next = NextSig(t_, i + 1, end_);
+            std::size_t prev = i;
+            while (prev > begin_ && !IsSignificant(t_[prev - 1]))
+                --prev;
+            const bool afterFrom =
+                prev > begin_ && (IsWord(t_[prev - 1], "FROM") || IsWord(t_[prev - 1], "JOIN"));
+            if (afterFrom && next < end_ && IsWord(t_[next], "SELECT"))
+                derivedCloses_.push_back(MatchingClose(t_, i, end_));
+            return i;
+        }
+        if (std::find(derivedCloses_.begin(), derivedCloses_.end(), i) == derivedCloses_.end())
+            return i;
+        const auto next = NextSig(t_, i + 1, end_);
+        static constexpr std::array<std::string_view, 18> clauses = {
+            "WHERE", "ORDER", "GROUP", "UNION", "INTERSECT", "EXCEPT", "MINUS", "JOIN",  "INNER",
+            "LEFT",  "RIGHT", "FULL",  "CROSS", "ON",        "HAVING", "LIMIT", "FETCH", "FOR"};
+        const bool named =
+            next < end_ && (t_[next].kind == TokenKind::QuotedIdent ||
+                            (t_[next].kind == TokenKind::Ident &&
+                             std::none_of(clauses.begin(), clauses.end(), [&](std::string_view w) {
+                                 return IsWord(t_[next], w);
+                             })));
+        if (!named)
+            Put(TokenKind::Ident, " QORDA_D" + std::to_string(++derivedCount_));
+        return i;
+    }
+
     std::size_t EmitIdent(std::size_t i) {
         const Token& tok = t_[i];
+        TrackOrderBy(i);
         if (AfterDot(i)) {
             Put(tok.kind, std::string(tok.text));
             return i;
         }
         if (IsSchemaName(tok.text) && NextIs(i, "."))
             return EmitQualified(i);
-        if ((IsWord(tok, "SYSDATE") || IsWord(tok, "USER")) && !NextIs(i, "(")) {
-            Put(TokenKind::Ident, sql::AsciiUpper(tok.text) + "()");
+        if (IsWord(tok, "SYSDATE") && !NextIs(i, "(")) {
+            Put(TokenKind::Ident, target::SysDate(target_));
+            return i;
+        }
+        if (IsWord(tok, "USER") && !NextIs(i, "(")) {
+            Put(TokenKind::Ident, target::User(target_));
             return i;
         }
         if (IsWord(tok, "MINUS")) {
@@ -173,6 +292,17 @@ private:
         }
         if (IsWord(tok, "TABLE"))
             return EmitTableCall(i);
+        if (NextIs(i, "(")) {
+            if (auto name = target::FunctionName(target_, sql::AsciiUpper(tok.text));
+                !name.empty()) {
+                Put(TokenKind::Ident, std::move(name));
+                return i;
+            }
+        }
+        if (auto type = target::TypeName(target_, sql::AsciiUpper(tok.text)); !type.empty()) {
+            Put(TokenKind::Ident, std::move(type));
+            return i;
+        }
         Put(tok.kind, std::string(tok.text));
         return i;
     }
@@ -205,19 +335,24 @@ private:
             Put(t_[i].kind, std::string(t_[i].text));
             return i;
         }
-        Put(TokenKind::QuotedIdent, "\"" + name.parts[0] + "." + name.parts[1] + "\"");
+        Put(TokenKind::QuotedIdent, target::QualifiedName(target_, name.parts[0], name.parts[1]));
         return name.tokens[1];
     }
 
     std::size_t EmitObject(const detail::ServerObject& object, std::size_t last) {
         const bool called = NextIs(last, "(");
         const bool table = object.kind == detail::ServerObjectKind::TableFunction;
-        Put(TokenKind::Ident, object.sqlName + (called || table ? "" : "()"));
+        Put(TokenKind::Ident, EngineName(target_, object) + (called || table ? "" : "()"));
         return last;
     }
 
     const std::vector<Token>& t_;
     const std::vector<std::string>& params_;
+    Target target_;
+    int depth_ = 0;
+    std::vector<OrderBy> order_;
+    std::vector<std::size_t> derivedCloses_;
+    int derivedCount_ = 0;
     std::vector<OutToken> out_;
     std::vector<bool> skip_;
     std::size_t begin_ = 0;
@@ -237,8 +372,9 @@ std::string TokensText(const std::vector<Token>& t, std::size_t begin, std::size
 
 // One step of a block: a procedure call or a DML statement.
 std::string RewriteBlockStep(const std::vector<Token>& t, std::size_t begin, std::size_t end,
-                             const std::vector<std::string>& params, std::string_view sql) {
-    StatementRewriter rewriter(t, params);
+                             const std::vector<std::string>& params, std::string_view sql,
+                             Target target) {
+    StatementRewriter rewriter(t, params, target);
     const auto first = NextSig(t, begin, end);
     if (t[first].kind == TokenKind::Ident && IsSchemaName(t[first].text)) {
         const auto name = ParseQualified(t, first, end);
@@ -250,11 +386,11 @@ std::string RewriteBlockStep(const std::vector<Token>& t, std::size_t begin, std
                         sql);
         const auto after = NextSig(t, name.tokens.back() + 1, end);
         if (after >= end)
-            return "SELECT " + object->sqlName + "()";
+            return "SELECT " + EngineName(target, *object) + "()";
         const auto close = MatchingClose(t, after, end);
         if (!IsSymbol(t[after], "(") || close >= end || NextSig(t, close + 1, end) < end)
             Unsupported("PLS-00103: unexpected text after the call of " + object->name, sql);
-        return "SELECT " + object->sqlName + "(" + rewriter.Run(after + 1, close) + ")";
+        return "SELECT " + EngineName(target, *object) + "(" + rewriter.Run(after + 1, close) + ")";
     }
     static constexpr std::array<std::string_view, 5> dml = {"INSERT", "UPDATE", "DELETE", "SELECT",
                                                             "REPLACE"};
@@ -268,7 +404,7 @@ std::string RewriteBlockStep(const std::vector<Token>& t, std::size_t begin, std
 }
 
 void RewriteBlock(const std::vector<Token>& t, std::size_t begin, Rewritten& result,
-                  std::string_view sql) {
+                  std::string_view sql, Target target) {
     // The block ends at the last END, followed by nothing but ";".
     std::size_t endWord = t.size();
     for (std::size_t k = t.size(); k-- > begin;) {
@@ -294,7 +430,8 @@ void RewriteBlock(const std::vector<Token>& t, std::size_t begin, Rewritten& res
         const bool empty = first >= k;
         const bool null = !empty && IsWord(t[first], "NULL") && NextSig(t, first + 1, k) >= k;
         if (!empty && !null)
-            result.statements.push_back(RewriteBlockStep(t, stepBegin, k, result.params, sql));
+            result.statements.push_back(
+                RewriteBlockStep(t, stepBegin, k, result.params, sql, target));
         stepBegin = k + 1;
     }
 }
@@ -346,7 +483,7 @@ bool IsTransactionBegin(const std::vector<Token>& t, std::size_t begin) {
 
 } // namespace
 
-Rewritten Rewrite(std::string_view oracleSql) {
+Rewritten Rewrite(std::string_view oracleSql, Target target) {
     const auto tokens = sql::Tokenize(oracleSql);
     Rewritten result;
     result.params = sql::CollectBindNames(tokens);
@@ -354,7 +491,7 @@ Rewritten Rewrite(std::string_view oracleSql) {
     if (first < tokens.size() && IsWord(tokens[first], "BEGIN") &&
         !IsTransactionBegin(tokens, first)) {
         result.kind = Rewritten::Kind::Block;
-        RewriteBlock(tokens, first + 1, result, oracleSql);
+        RewriteBlock(tokens, first + 1, result, oracleSql, target);
         return result;
     }
     if (first < tokens.size() && IsWord(tokens[first], "DECLARE"))
@@ -375,7 +512,7 @@ Rewritten Rewrite(std::string_view oracleSql) {
         else if (IsSignificant(kept[k]))
             break;
     }
-    StatementRewriter rewriter(kept, result.params);
+    StatementRewriter rewriter(kept, result.params, target);
     result.statements.push_back(rewriter.Run(0, kept.size()));
     return result;
 }

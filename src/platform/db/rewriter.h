@@ -1,7 +1,7 @@
 #pragma once
 // The Oracle dialect rewriter: turns a statement written for the Oracle server into what the
-// embedded engine runs. Works on tokens, so strings, quoted identifiers and comments are never
-// changed. What it does:
+// embedded engine or the PostgreSQL server runs (see target.h for what differs between them). Works
+// on tokens, so strings, quoted identifiers and comments are never changed. What it does:
 //  - SCHEMA.NAME over the seven schemas becomes the quoted identifier "SCHEMA.NAME";
 //  - a registered server object (SCHEMA.PKG.FN, SCHEMA.FN) becomes a call of its engine function,
 //    with "()" added when it is named without arguments; TABLE(fn(args)) becomes fn(args);
@@ -10,6 +10,8 @@
 //  - each distinct bind name (matched without case) becomes ?N, N its place in `params`;
 //  - BEGIN ... END; blocks become one engine statement per step (procedure call or DML);
 //  - SET ROLE r IDENTIFIED BY p is parsed for the role check (never run by the engine).
+
+#include "db/target.h"
 
 #include <memory>
 #include <string>
@@ -34,10 +36,11 @@ bool IsSchemaName(std::string_view name); // one of the seven schemas, any case
 
 // Raises EDatabaseError for what the dialect cannot run (an unknown procedure in a block, a
 // block without END, ...).
-Rewritten Rewrite(std::string_view oracleSql);
+Rewritten Rewrite(std::string_view oracleSql, Target target = Target::SQLite);
 
 // The rewrite of a statement text, kept in a process-wide LRU map so that running a statement
 // again costs no rewrite. Statements holding a secret (SET ROLE) are never kept.
-std::shared_ptr<const Rewritten> CachedRewrite(std::string_view oracleSql);
+std::shared_ptr<const Rewritten> CachedRewrite(std::string_view oracleSql,
+                                               Target target = Target::SQLite);
 
 } // namespace db

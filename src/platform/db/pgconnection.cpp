@@ -1,0 +1,77 @@
+#include "db/pgconnection.h"
+
+#include "db/dberror.h"
+#include "db/pgsession.h"
+
+namespace db {
+namespace {
+
+std::string ServerMessage(PGconn* connection) {
+    std::string message = connection ? PQerrorMessage(connection) : "out of memory";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+void Run(PGconn* connection, const char* sql) {
+    const detail::PgResultPtr result(PQexec(connection, sql));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw EDatabaseError("Cannot set up the database session: " + ServerMessage(connection),
+                             "");
+}
+
+} // namespace
+
+void PgCloser::operator()(PGconn* connection) const {
+    ReleaseServerSession(connection);
+    PQfinish(connection);
+}
+
+bool IsServerUri(std::string_view name) {
+    return name.starts_with("postgresql://") || name.starts_with("postgres://");
+}
+
+bool UriHasPassword(const std::string& uri) {
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), nullptr);
+    if (options == nullptr)
+        return false;
+    bool found = false;
+    for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0')
+            found = true;
+    PQconninfoFree(options);
+    return found;
+}
+
+PgConnectionPtr OpenServerConnection(const std::string& uri, const std::string& password) {
+    const char* keys[] = {"dbname", "password", "client_encoding", nullptr};
+    const char* values[] = {uri.c_str(), password.empty() ? nullptr : password.c_str(), "UTF8",
+                            nullptr};
+    // expand_dbname: the URI fills every other keyword; a password given apart overrides it.
+    PgConnectionPtr connection(PQconnectdbParams(keys, values, 1));
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        throw EDatabaseError(
+            "Cannot connect to the database server: " + ServerMessage(connection.get()), "");
+    PrepareServerSession(connection.get());
+    return connection;
+}
+
+void PrepareServerSession(PGconn* connection) {
+    // orafce's schema ahead of pg_catalog: its Oracle versions of shared names win.
+    Run(connection, "SET search_path TO oracle, public, pg_catalog");
+    Run(connection, "SET DateStyle TO ISO, YMD");
+    Run(connection, "SET client_encoding TO 'UTF8'");
+    Run(connection, "SET extra_float_digits TO 1");
+    detail::LoadSessionTypes(connection);
+}
+
+bool IsServerConnection(const void* handle) {
+    return detail::KnownSession(handle);
+}
+
+void ReleaseServerSession(PGconn* connection) {
+    detail::ForgetSession(connection);
+}
+
+} // namespace db

@@ -1,0 +1,275 @@
+#include "db/pgstatement.h"
+
+#include "db/dberror.h"
+#include "db/pgsession.h"
+#include "rtl/datetime.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace db::detail {
+namespace {
+
+constexpr Oid kBytea = 17;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt4 = 23;
+constexpr Oid kText = 25;
+constexpr Oid kNumeric = 1700;
+constexpr Oid kTimestamp = 1114;
+
+std::string ServerMessage(PGconn* connection, const PGresult* result) {
+    std::string message = result ? PQresultErrorMessage(result) : "";
+    if (message.empty())
+        message = PQerrorMessage(connection);
+    if (PQstatus(connection) != CONNECTION_OK)
+        message = "Connection to the database server lost: " + message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (c == 0)
+            return false;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= text.size() && extra > 0)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string DateText(rtl::TDateTime value) {
+    const auto d = rtl::DecodeDate(value);
+    const auto t = rtl::DecodeTime(value);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month,
+                  d.day, t.hour, t.minute, t.second, t.millisecond);
+    return buffer;
+}
+
+std::string FloatText(double value) {
+    char buffer[40];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+// The values as the server takes them: text, with a type where the value has one. A text goes
+// untyped so that the server reads it as whatever it is compared with (a date, a number), as
+// Oracle converts implicitly; an empty text is NULL.
+class Binds {
+public:
+    Binds(const std::vector<rtl::Variant>& values, const std::string& sql) {
+        texts_.reserve(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Add(values[i], Referenced(sql, i + 1));
+        for (std::size_t i = 0; i < texts_.size(); ++i)
+            pointers_.push_back(null_[i] ? nullptr : texts_[i].c_str());
+    }
+
+    int Count() const { return static_cast<int>(texts_.size()); }
+    const Oid* Types() const { return types_.data(); }
+    const char* const* Values() const { return pointers_.data(); }
+    const int* Lengths() const { return lengths_.data(); }
+    const int* Formats() const { return formats_.data(); }
+
+private:
+    // Whether $n appears in the text (not $n0...): an untyped parameter the statement does not
+    // use leaves the server unable to infer its type.
+    static bool Referenced(const std::string& sql, std::size_t n) {
+        const std::string marker = "$" + std::to_string(n);
+        for (auto at = sql.find(marker); at != std::string::npos; at = sql.find(marker, at + 1)) {
+            const auto after = at + marker.size();
+            if (after >= sql.size() || sql[after] < '0' || sql[after] > '9')
+                return true;
+        }
+        return false;
+    }
+
+    void Add(const rtl::Variant& value, bool referenced) {
+        Oid type = 0;
+        std::string text;
+        bool null = false;
+        switch (value.Type()) {
+        case rtl::VarType::Null:
+            null = true;
+            break;
+        case rtl::VarType::Integer: {
+            // An int4 where it fits: orafce's polymorphic functions (DECODE) want every argument
+            // of one type, and a literal like 0 is an int4.
+            const auto whole = value.AsInteger();
+            type = whole >= INT32_MIN && whole <= INT32_MAX ? kInt4 : kInt8;
+            text = std::to_string(whole);
+            break;
+        }
+        case rtl::VarType::Boolean:
+            type = kInt8;
+            text = value.AsBoolean() ? "1" : "0";
+            break;
+        case rtl::VarType::Float:
+            type = kNumeric;
+            text = FloatText(value.AsFloat());
+            break;
+        case rtl::VarType::DateTime:
+            type = kTimestamp;
+            text = DateText(value.AsDateTime());
+            break;
+        case rtl::VarType::Text:
+            text = *value.Text();
+            null = text.empty();
+            break;
+        }
+        // Bytes that are no text (an image read from a blob) travel as they are, as bytea.
+        const bool bytes = value.Type() == rtl::VarType::Text && !ValidUtf8(text);
+        if (bytes)
+            type = kBytea;
+        lengths_.push_back(static_cast<int>(text.size()));
+        formats_.push_back(bytes ? 1 : 0);
+        if (!referenced && type == 0)
+            type = kText;
+        types_.push_back(type);
+        texts_.push_back(std::move(text));
+        null_.push_back(null);
+    }
+
+    std::vector<Oid> types_;
+    std::vector<std::string> texts_;
+    std::vector<bool> null_;
+    std::vector<const char*> pointers_;
+    std::vector<int> lengths_;
+    std::vector<int> formats_;
+};
+
+PgResultPtr Execute(PGconn* connection, const std::string& sql,
+                    const std::vector<rtl::Variant>& values, const std::string& text) {
+    const Binds binds(values, sql);
+    PgResultPtr result(PQexecParams(connection, sql.c_str(), binds.Count(), binds.Types(),
+                                    binds.Values(), binds.Lengths(), binds.Formats(), 0));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw EDatabaseError(ServerMessage(connection, result.get()), text);
+    return result;
+}
+
+rtl::Variant NumberFrom(const char* text) {
+    if (std::strpbrk(text, ".eE") == nullptr) {
+        std::int64_t whole = 0;
+        const auto* end = text + std::strlen(text);
+        const auto [ptr, ec] = std::from_chars(text, end, whole);
+        if (ec == std::errc() && ptr == end)
+            return rtl::Variant(whole);
+    }
+    return rtl::Variant(std::strtod(text, nullptr));
+}
+
+// "YYYY-MM-DD[ HH:MM:SS[.fff]]" as the ISO date style prints it.
+rtl::Variant DateFrom(const char* text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double s = 0;
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%lf", &y, &mo, &d, &h, &mi, &s) < 3)
+        return rtl::Variant(std::string(text));
+    const int whole = static_cast<int>(s);
+    const int milli = static_cast<int>((s - whole) * 1000 + 0.5);
+    return rtl::Variant(rtl::EncodeDateTime(y, mo, d, h, mi, whole, milli));
+}
+
+rtl::Variant BytesFrom(const char* text) {
+    std::size_t size = 0;
+    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+    std::string out(reinterpret_cast<const char*>(bytes), size);
+    PQfreemem(bytes);
+    return rtl::Variant(std::move(out));
+}
+
+rtl::Variant ReadValue(const PGresult* result, int row, int column, TFieldType type, Oid oid) {
+    if (PQgetisnull(result, row, column))
+        return {};
+    const char* text = PQgetvalue(result, row, column);
+    switch (type) {
+    case TFieldType::Integer:
+        if (oid == 16)
+            return rtl::Variant(std::int64_t{text[0] == 't' ? 1 : 0});
+        return NumberFrom(text);
+    case TFieldType::Float:
+        return NumberFrom(text);
+    case TFieldType::DateTime:
+        return DateFrom(text);
+    case TFieldType::Blob:
+        return BytesFrom(text);
+    default:
+        return rtl::Variant(std::string(text));
+    }
+}
+
+} // namespace
+
+ResultRows PgSelect(PGconn* connection, const std::string& sql,
+                    const std::vector<rtl::Variant>& values, const std::string& text) {
+    const PgResultPtr result = Execute(connection, sql, values, text);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        throw EDatabaseError("Statement does not return a result set", text);
+    ResultRows rows;
+    const int columns = PQnfields(result.get());
+    std::vector<Oid> oids;
+    for (int c = 0; c < columns; ++c) {
+        rows.names.emplace_back(PQfname(result.get(), c));
+        oids.push_back(PQftype(result.get(), c));
+        rows.types.push_back(FieldTypeOf(connection, oids.back()));
+    }
+    rows.rows = static_cast<std::size_t>(PQntuples(result.get()));
+    rows.values.reserve(rows.rows * static_cast<std::size_t>(columns));
+    for (int r = 0; r < static_cast<int>(rows.rows); ++r)
+        for (int c = 0; c < columns; ++c)
+            rows.values.push_back(ReadValue(result.get(), r, c,
+                                            rows.types[static_cast<std::size_t>(c)],
+                                            oids[static_cast<std::size_t>(c)]));
+    return rows;
+}
+
+long long PgExec(PGconn* connection, const std::string& sql,
+                 const std::vector<rtl::Variant>& values, const std::string& text) {
+    const PgResultPtr result = Execute(connection, sql, values, text);
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+        return 0; // a procedure called as SELECT fn(...) changes what it reports itself
+    const char* changed = PQcmdTuples(result.get());
+    return changed[0] == '\0' ? 0 : std::atoll(changed);
+}
+
+long long PgBlock(PGconn* connection, const Rewritten& block,
+                  const std::vector<rtl::Variant>& values, const std::string& text) {
+    // Outside a transaction the savepoint needs one of its own.
+    const bool own = PQtransactionStatus(connection) == PQTRANS_IDLE;
+    PgExec(connection, own ? "BEGIN" : "SAVEPOINT qorda_block", {}, text);
+    long long changed = 0;
+    try {
+        for (const auto& step : block.statements)
+            changed += PgExec(connection, step, values, text);
+    } catch (...) {
+        PgResultPtr(PQexec(connection, own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT qorda_block"));
+        if (!own)
+            PgResultPtr(PQexec(connection, "RELEASE SAVEPOINT qorda_block"));
+        throw;
+    }
+    PgExec(connection, own ? "COMMIT" : "RELEASE SAVEPOINT qorda_block", {}, text);
+    return changed;
+}
+
+} // namespace db::detail

@@ -1,0 +1,45 @@
+#pragma once
+// The engines the Oracle dialect is rewritten for. What each Oracle construct becomes on each one
+// is decided in one place: targetdialect.cpp.
+
+#include <string>
+#include <string_view>
+
+namespace db {
+
+enum class Target { SQLite, PostgreSQL };
+
+namespace target {
+
+// A table or view of one of the schemas: SQLite has no schemas, so the whole dotted name is one
+// quoted identifier there; the server has the schemas themselves.
+std::string QualifiedName(Target t, std::string_view schema, std::string_view name);
+// The marker of the n-th bind (1-based).
+std::string BindMarker(Target t, std::size_t n);
+// SYSDATE and USER used without parentheses.
+std::string SysDate(Target t);
+std::string User(Target t);
+// A concatenation of `args` (already rewritten, comma separated) where NULL counts as ''
+// and an empty result is NULL; `count` is how many there are.
+std::string Concat(Target t, std::string_view args);
+// How many operands one concatenation call takes; longer chains nest.
+inline constexpr std::size_t kConcatChunk = 50;
+// The engine name of a server object ("QORDA.PKG_QORDA.GET_EMPRESA").
+std::string ServerObjectName(Target t, std::string_view qualifiedName);
+// The server's spelling of an Oracle column type (NUMBER, BLOB, CLOB, RAW, VARCHAR2), or
+// empty to keep the word.
+std::string TypeName(Target t, std::string_view upperWord);
+// Whether the engine needs NULLS LAST / NULLS FIRST spelt out to sort NULLs as Oracle does
+// (last ascending, first descending).
+bool SpellsNullOrdering(Target t);
+// The engine's name of a function the statements call by another engine's name (the host's
+// statements use SQLite's GROUP_CONCAT), or empty to keep the name.
+std::string FunctionName(Target t, std::string_view upperName);
+// Whether a subquery in FROM needs an alias (PostgreSQL 15 refuses one without, Oracle and
+// SQLite take it).
+bool NeedsDerivedTableAlias(Target t);
+// The text a '' literal becomes (Oracle holds an empty text as NULL).
+std::string EmptyText(Target t);
+
+} // namespace target
+} // namespace db

@@ -1,0 +1,85 @@
+#include "db/target.h"
+
+#include "db/sqllexer.h"
+
+namespace db::target {
+
+std::string QualifiedName(Target t, std::string_view schema, std::string_view name) {
+    if (t == Target::PostgreSQL)
+        return std::string(schema) + "." + std::string(name);
+    return "\"" + std::string(schema) + "." + std::string(name) + "\"";
+}
+
+std::string BindMarker(Target t, std::size_t n) {
+    return (t == Target::PostgreSQL ? "$" : "?") + std::to_string(n);
+}
+
+std::string SysDate(Target t) {
+    // orafce's sysdate is the server's clock, as Oracle's is; it keeps whole seconds.
+    return t == Target::PostgreSQL ? "oracle.sysdate()" : "SYSDATE()";
+}
+
+std::string User(Target t) {
+    return t == Target::PostgreSQL ? "upper(session_user)" : "USER()";
+}
+
+std::string Concat(Target t, std::string_view args) {
+    // The server's concat() already skips NULLs; only the empty result must become NULL.
+    if (t == Target::PostgreSQL)
+        return "NULLIF(concat(" + std::string(args) + "), '')";
+    return "ORA_CONCAT(" + std::string(args) + ")";
+}
+
+std::string ServerObjectName(Target t, std::string_view qualifiedName) {
+    // On the server a package function lives in its schema as PACKAGE__FUNCTION (a schema holds
+    // no packages); on SQLite every object is one engine function named after the whole path.
+    std::string upper = sql::AsciiUpper(qualifiedName);
+    const auto firstDot = upper.find('.');
+    if (t == Target::PostgreSQL) {
+        std::string rest = upper.substr(firstDot + 1);
+        for (auto dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.'))
+            rest.replace(dot, 1, "__");
+        return upper.substr(0, firstDot) + "." + rest;
+    }
+    for (auto dot = upper.find('.'); dot != std::string::npos; dot = upper.find('.'))
+        upper.replace(dot, 1, "__");
+    return upper;
+}
+
+std::string TypeName(Target t, std::string_view upperWord) {
+    if (t != Target::PostgreSQL)
+        return {};
+    if (upperWord == "NUMBER")
+        return "numeric";
+    if (upperWord == "BLOB" || upperWord == "RAW")
+        return "bytea";
+    if (upperWord == "CLOB")
+        return "text";
+    // orafce's VARCHAR2 limits bytes; the system's lengths count characters (accented names fill
+    // a column in characters), which the server's varchar does.
+    if (upperWord == "VARCHAR2" || upperWord == "NVARCHAR2")
+        return "varchar";
+    return {};
+}
+
+std::string FunctionName(Target t, std::string_view upperName) {
+    if (t == Target::PostgreSQL && upperName == "GROUP_CONCAT")
+        return "string_agg";
+    return {};
+}
+
+bool NeedsDerivedTableAlias(Target t) {
+    return t == Target::PostgreSQL;
+}
+
+bool SpellsNullOrdering(Target t) {
+    // SQLite sorts NULLs first ascending; the server already sorts them as Oracle does.
+    return t == Target::SQLite;
+}
+
+std::string EmptyText(Target t) {
+    (void)t;
+    return "NULL";
+}
+
+} // namespace db::target

@@ -1,0 +1,131 @@
+// qorda-host against a PostgreSQL server: init-db, statements, two mirror runs at the same time
+// on one server, and the faults a server brings (down, a password on the command line).
+
+#include "scratchserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::unique_ptr<QProcess> Start(const QStringList& args) {
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(QORDA_HOST_EXE), args);
+    return process;
+}
+
+HostRun Finish(QProcess& process) {
+    EXPECT_TRUE(process.waitForFinished(240000)) << "qorda-host did not finish";
+    HostRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+HostRun Host(const QStringList& args) {
+    return Finish(*Start(args));
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// One server database and one SQLite file with the demo, made by the command under test.
+class ServerHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QORDA_NEED_POSTGRES(uri);
+        if (scratch_ != nullptr)
+            return;
+        auto scratch = std::make_unique<peers::ScratchDatabase>(*uri);
+        const HostRun created = Host({"init-db", "--db", QString::fromStdString(scratch->Uri())});
+        ASSERT_EQ(created.exitCode, 0) << created.err;
+        EXPECT_FALSE(Contains(created.out + created.err, scratch->Uri()));
+        folder_ = std::make_unique<QTemporaryDir>();
+        ASSERT_EQ(Host({"init-db", "--db", folder_->filePath("demo.db")}).exitCode, 0);
+        scratch_ = std::move(scratch);
+    }
+    static void TearDownTestSuite() {
+        scratch_.reset();
+        folder_.reset();
+    }
+    static QString Uri() { return QString::fromStdString(scratch_->Uri()); }
+    static QString File() { return folder_->filePath("demo.db"); }
+
+    static inline std::unique_ptr<peers::ScratchDatabase> scratch_;
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+};
+
+TEST_F(ServerHost, StatementsRunOnTheServerAsOnTheFile) {
+    const QString sql = "select codigo_empresa, razao_social, uf from qorda_fis.empresa order by 1";
+    const HostRun server = Host({"sql", "--db", Uri(), sql});
+    ASSERT_EQ(server.exitCode, 0) << server.err;
+    EXPECT_EQ(server.out, Host({"sql", "--db", File(), sql}).out);
+    const HostRun again = Host({"init-db", "--db", Uri()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(Contains(again.err, "--force")) << again.err;
+}
+
+TEST_F(ServerHost, TwoMirrorRunsAtOnceEachPrintTheirOwnInvoices) {
+    const QString pick = "select sequencial_nota_saida from qorda_ven.nota_saida where "
+                         "codigo_empresa = 1 and cancelada = 0 order by nota_saida";
+    const HostRun invoices = Host({"sql", "--db", File(), pick});
+    const QStringList numbers =
+        QString::fromStdString(invoices.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(numbers.size(), 5);
+    const QString first = numbers[1] + "," + numbers[2];
+    const QString second = numbers[3] + "," + numbers[4];
+    const auto mirror = [](const QString& db, const QString& chosen, const QString& dump) {
+        return QStringList{"mirror", "morvelo", "--db", db, "--invoices", chosen, "--dump", dump};
+    };
+    const QString a = folder_->filePath("a.json");
+    const QString b = folder_->filePath("b.json");
+    // Both selections are written to QORDA.CLAUSULA_IN on the same server at the same time.
+    auto runA = Start(mirror(Uri(), first, a));
+    auto runB = Start(mirror(Uri(), second, b));
+    const HostRun doneA = Finish(*runA);
+    const HostRun doneB = Finish(*runB);
+    ASSERT_EQ(doneA.exitCode, 0) << doneA.err;
+    ASSERT_EQ(doneB.exitCode, 0) << doneB.err;
+    const QString fileA = folder_->filePath("file_a.json");
+    const QString fileB = folder_->filePath("file_b.json");
+    ASSERT_EQ(Host(mirror(File(), first, fileA)).exitCode, 0);
+    ASSERT_EQ(Host(mirror(File(), second, fileB)).exitCode, 0);
+    EXPECT_FALSE(Read(a).isEmpty());
+    EXPECT_EQ(Read(a), Read(fileA));
+    EXPECT_EQ(Read(b), Read(fileB));
+    EXPECT_NE(Read(a), Read(b));
+}
+
+TEST(ServerHostFaults, ADownServerOrAPasswordOnTheCommandLine) {
+    const HostRun down = Host({"sql", "--db", "postgresql:///qorda?host=/nonexistent&user=postgres",
+                               "select 1 from dual"});
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_TRUE(Contains(down.err, "Cannot connect to the database server")) << down.err;
+    EXPECT_FALSE(Contains(down.err, "postgresql://")) << down.err;
+    const HostRun password = Host(
+        {"sql", "--db", "postgresql://erp:Segredo-Azul@127.0.0.1:1/qorda", "select 1 from dual"});
+    EXPECT_EQ(password.exitCode, 2);
+    EXPECT_FALSE(Contains(password.err, "Segredo")) << password.err;
+    EXPECT_TRUE(Contains(password.err, ".pgpass")) << password.err;
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A database of its own on the test server for one test: a copy of the server's database
+// (which holds orafce), dropped again at the end. Tests run in parallel processes, so each
+// gets a name no other can take.
+
+#include "peers.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace peers {
+
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const std::string& serverUri)
+        : serverUri_(serverUri), name_(UniqueName()) {
+        Admin("CREATE DATABASE " + name_ + " TEMPLATE " + TemplateName());
+        uri_ = WithDatabase(serverUri_, name_);
+    }
+    ~ScratchDatabase() {
+        try {
+            Admin("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        } catch (...) {
+        }
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    const std::string& Uri() const { return uri_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    static std::string UniqueName() {
+        static std::atomic<int> counter{0};
+        return "qorda_t" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    }
+    std::string TemplateName() const {
+        const auto authority = serverUri_.find("://") + 3;
+        const auto slash = serverUri_.find('/', authority);
+        const auto query = serverUri_.find('?', authority);
+        return serverUri_.substr(slash + 1, query == std::string::npos ? std::string::npos
+                                                                       : query - slash - 1);
+    }
+    void Admin(const std::string& sql) const {
+        // A template in use cannot be copied: the administration goes through "postgres".
+        PGconn* connection = PQconnectdb(WithDatabase(serverUri_, "postgres").c_str());
+        std::string error;
+        if (PQstatus(connection) != CONNECTION_OK) {
+            error = PQerrorMessage(connection);
+        } else {
+            PGresult* result = PQexec(connection, sql.c_str());
+            if (PQresultStatus(result) != PGRES_COMMAND_OK)
+                error = PQresultErrorMessage(result);
+            PQclear(result);
+        }
+        PQfinish(connection);
+        if (!error.empty())
+            throw std::runtime_error(sql + ": " + error);
+    }
+
+    std::string serverUri_;
+    std::string name_;
+    std::string uri_;
+};
+
+} // namespace peers
