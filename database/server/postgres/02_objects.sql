@@ -43,9 +43,13 @@ RETURNS TABLE (PESO numeric, QUANTIDADE numeric) LANGUAGE sql STABLE AS $$
        AND (data IS NULL OR M.DATA_MOVIMENTO < date_trunc('day', data) + interval '1 day');
 $$;
 
--- QORDA.PKG_ERRO.MENSAGEM_ERRO(raw): the user's text for a raw message, from the first pattern
--- of QORDA.MENSAGEM_ERRO found in it (without regard to case); %s takes the rest of that line.
-CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+-- QORDA.PKG_ERRO.MENSAGEM_ERRO(raw [, language]): the user's text for a raw message, from the
+-- first pattern of QORDA.MENSAGEM_ERRO found in it (without regard to case), in the session's
+-- language (1 Portuguese, 2 Spanish, 3 English: QORDA.MENSAGEM_ERRO_IDIOMA holds the texts of the
+-- languages other than the first; a text not translated stays in Portuguese); %s takes the rest
+-- of that line.
+CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text, idioma numeric DEFAULT 1) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
 DECLARE
     p record;
     at integer;
@@ -54,8 +58,11 @@ BEGIN
     IF raw IS NULL THEN
         RETURN NULL;
     END IF;
-    FOR p IN SELECT PADRAO, MENSAGEM FROM QORDA.MENSAGEM_ERRO
-              WHERE PADRAO IS NOT NULL AND PADRAO <> '' ORDER BY SEQUENCIA LOOP
+    FOR p IN SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM) AS MENSAGEM
+               FROM QORDA.MENSAGEM_ERRO M
+               LEFT JOIN QORDA.MENSAGEM_ERRO_IDIOMA T
+                 ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = COALESCE(idioma, 1)
+              WHERE M.PADRAO IS NOT NULL AND M.PADRAO <> '' ORDER BY M.SEQUENCIA LOOP
         at := strpos(lower(raw), lower(p.PADRAO));
         IF at > 0 THEN
             rest := split_part(replace(substr(raw, at + length(p.PADRAO)), E'\r', E'\n'), E'\n', 1);
