@@ -4,8 +4,10 @@
 #include "db/pgconnection.h"
 #include "db/query.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -17,26 +19,44 @@ namespace {
 // own costs a journal sync: 960 invoices took about 28 s that way, and 0.5 s in one transaction.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* connection) : connection_(connection) { Run("BEGIN IMMEDIATE"); }
+    explicit Transaction(const db::TDatabase& database)
+        : file_(database.Handle()), server_(database.ServerHandle()) {
+        Run(file_ != nullptr ? "BEGIN IMMEDIATE" : "BEGIN");
+        open_ = true;
+    }
     ~Transaction() {
-        if (connection_ != nullptr)
-            sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (open_) {
+            try {
+                Run("ROLLBACK");
+            } catch (const std::exception&) {
+                // The failure that got us here is the one to report.
+            }
+        }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     void Commit() {
         Run("COMMIT");
-        connection_ = nullptr;
+        open_ = false;
     }
 
 private:
-    void Run(const char* statement) {
-        if (sqlite3_exec(connection_, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(statement) + ": " + sqlite3_errmsg(connection_));
+    void Run(const char* statement) const {
+        if (file_ != nullptr) {
+            if (sqlite3_exec(file_, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error(std::string(statement) + ": " + sqlite3_errmsg(file_));
+            return;
+        }
+        const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(server_, statement),
+                                                                   PQclear);
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            throw std::runtime_error(std::string(statement) + ": " + PQerrorMessage(server_));
     }
 
-    sqlite3* connection_;
+    sqlite3* file_;
+    PGconn* server_;
+    bool open_ = false;
 };
 
 } // namespace
@@ -66,7 +86,7 @@ void HostDatabase::SetSessionCompany(int company) {
 }
 
 void HostDatabase::WriteInvoiceSelection(const std::vector<long long>& invoices) {
-    Transaction transaction(database_.Handle());
+    Transaction transaction(database_);
     db::TQuery clear(Name());
     clear.SQL().Add("DELETE FROM QORDA.CLAUSULA_IN WHERE CHAVE = 1");
     clear.ExecSQL();

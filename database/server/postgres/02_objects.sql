@@ -48,7 +48,7 @@ $$;
 -- language (1 Portuguese, 2 Spanish, 3 English: QORDA.MENSAGEM_ERRO_IDIOMA holds the texts of the
 -- languages other than the first; a text not translated stays in Portuguese); %s takes the rest
 -- of that line.
-CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text, idioma numeric DEFAULT 1) RETURNS text
+CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text, p_idioma numeric DEFAULT 1) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     p record;
@@ -61,7 +61,7 @@ BEGIN
     FOR p IN SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM) AS MENSAGEM
                FROM QORDA.MENSAGEM_ERRO M
                LEFT JOIN QORDA.MENSAGEM_ERRO_IDIOMA T
-                 ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = COALESCE(idioma, 1)
+                 ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = COALESCE(p_idioma, 1)
               WHERE M.PADRAO IS NOT NULL AND M.PADRAO <> '' ORDER BY M.SEQUENCIA LOOP
         at := strpos(lower(raw), lower(p.PADRAO));
         IF at > 0 THEN

@@ -193,12 +193,7 @@ void TQuery::Open() {
         throw EDatabaseError("Statement does not return a result set", text_);
     detail::BindValues(connection, lease.get(), values, text_);
     Materialise(connection, lease.get());
-    active_ = true;
-    database_ = &database;
-    database.AttachDataSet(this);
-    First();
-    if (AfterOpen)
-        AfterOpen(*this);
+    Opened(database);
 }
 
 void TQuery::OpenOnServer(TDatabase& database) {
@@ -207,6 +202,11 @@ void TQuery::OpenOnServer(TDatabase& database) {
         throw EDatabaseError("Statement does not return a result set", text_);
     Adopt(detail::PgSelect(database.ServerHandle(), rewritten.statements.front(), BindValues(),
                            text_));
+    Opened(database);
+}
+
+// The rows are in: the query is open on the database and shows its first row.
+void TQuery::Opened(TDatabase& database) {
     active_ = true;
     database_ = &database;
     database.AttachDataSet(this);

@@ -90,6 +90,7 @@ private:
     void OpenOnServer(TDatabase& database);
     void ExecOnServer(TDatabase& database);
     void Adopt(detail::ResultRows rows);
+    void Opened(TDatabase& database);
     const std::vector<rtl::Variant>& BindValues();
     void Materialise(sqlite3* connection, sqlite3_stmt* statement);
 
