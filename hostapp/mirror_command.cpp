@@ -11,7 +11,7 @@
 #include "mirror/U_Espelho_Nota_Saida.h"
 
 #include "db/query.h"
-#include "host/export.h"
+#include "rtl/export.h"
 #include "textprint/hooks.h"
 #include "textprint/previewwindow.h"
 

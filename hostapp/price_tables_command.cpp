@@ -12,7 +12,7 @@
 #include "hostdatabase.h"
 #include "pluginhost.h"
 
-#include "host/export.h"
+#include "rtl/export.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -12,7 +12,7 @@
 #include "pluginhost.h"
 
 #include "db/query.h"
-#include "host/export.h"
+#include "rtl/export.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The library's exported entry points and its load/unload hooks. Nothing else is exported.
 
-#include "export.h"
 #include "library.h"
+#include "rtl/export.h"
 
 #include "db/pgconnection.h"
 

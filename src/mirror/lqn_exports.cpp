@@ -4,7 +4,7 @@
 
 #include "mirror/U_ImprimirEspelhoLavrina.h"
 
-#include "host/export.h"
+#include "rtl/export.h"
 
 QORDA_EXPORT QORDA_CALL void ex_impressao_nota_espelho_lavrina(TF_Espelho_Nota_Saida** form) {
     ImprimirEspelhoLavrina(form);

@@ -3,7 +3,7 @@
 
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 
-#include "host/export.h"
+#include "rtl/export.h"
 
 QORDA_EXPORT QORDA_CALL void ex_impressao_nota_espelho_morvelo(TF_Espelho_Nota_Saida** form) {
     ImprimirEspelhoMorvelo(form);

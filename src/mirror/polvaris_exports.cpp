@@ -3,7 +3,7 @@
 
 #include "mirror/U_ImprimirEspelhoPolvaris.h"
 
-#include "host/export.h"
+#include "rtl/export.h"
 
 QORDA_EXPORT QORDA_CALL void ex_impressao_nota_espelho_polvaris(TF_Espelho_Nota_Saida** form) {
     ImprimirEspelhoPolvaris(form);

@@ -17,7 +17,7 @@
 #include "LoteVEN119.h"
 
 #include "datamodule/U_Datamodule_Library.h"
-#include "host/export.h"
+#include "rtl/export.h"
 
 #include <QGuiApplication>
 

@@ -5,7 +5,7 @@
 
 #include "AbrirRTabelaPrecoMultiplas.h"
 
-#include "host/export.h"
+#include "rtl/export.h"
 
 QORDA_EXPORT QORDA_CALL void Ex_F_RTabelaPrecoMultiplas(void* /*ignored*/, bool modal) {
     pricereport::AbrirRTabelaPrecoMultiplas(modal);
