@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +94,8 @@ TEST_F(KitOnCups, PrintDialogListsTheQueuesAsTheSpoolerHasThem) {
         }
         EXPECT_TRUE(items["parada"]->text().contains(QStringLiteral("desativada")));
         EXPECT_TRUE(items["recusa"]->text().contains(QStringLiteral("não aceita trabalhos")));
+        EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("spnDe")), nullptr)
+            << "no page range before the pages exist";
         list->setCurrentItem(items["escritorio"]);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
@@ -145,6 +149,54 @@ TEST_F(KitOnCups, PreviewPrintsToTheChosenQueueTheBytesTheKitEncoded) {
     const std::string expected = EncodeEscP(rd_.UltimoDocumento());
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(qordatest::CupsDeviceBytes("matricial").toStdString(), expected);
+}
+
+TEST_F(KitOnCups, PreviewPrintsOnlyThePageRangeTheUserChose) {
+    qordatest::ClearCupsDevice("matricial");
+    rd_.OpcoesPreview.Preview = true;
+    OpenTwoPages();
+    rd_.NovaPagina();
+    rd_.Imp(10, 1, "TERCEIRA");
+    hooks_.current().showPreview = [&](TextPreviewWindow& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        AnswerDialog([](PrinterChoiceDialog& dialog) {
+            dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"))
+                ->setCurrentItem(Items(dialog)["matricial"]);
+            auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("spnDe"));
+            auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("spnAte"));
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOk"));
+            ASSERT_NE(from, nullptr);
+            EXPECT_EQ(to->maximum(), 3) << "the range runs over the preview's pages";
+            EXPECT_EQ(to->value(), 3);
+            EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("rbTodas"))->isChecked());
+            // A range that ends before it starts cannot be printed.
+            from->setFocus();
+            from->selectAll();
+            QTest::keyClicks(from, QStringLiteral("3"));
+            to->setFocus();
+            to->selectAll();
+            QTest::keyClicks(to, QStringLiteral("2"));
+            EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("rbPaginas"))->isChecked());
+            EXPECT_FALSE(ok->isEnabled());
+            from->selectAll();
+            QTest::keyClicks(from, QStringLiteral("2"));
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnImprimir")),
+                          Qt::LeftButton);
+        window.close();
+    };
+    rd_.Fechar();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    ASSERT_TRUE(qordatest::WaitForCupsQueue("matricial"));
+    Document secondPage;
+    secondPage.pages.push_back(rd_.UltimoDocumento().pages.at(1));
+    const std::string printed = qordatest::CupsDeviceBytes("matricial").toStdString();
+    EXPECT_EQ(printed, EncodeEscP(secondPage));
+    EXPECT_NE(printed.find("TOTAL 1.234,50"), std::string::npos);
+    EXPECT_EQ(printed.find("TERCEIRA"), std::string::npos);
 }
 
 TEST_F(KitOnCups, DisabledQueueGetsNoJobAndTheOtherOutputsAreStillWritten) {

@@ -5,7 +5,7 @@
 //                  (default: QDialog::exec);
 //   choosePrinter  asks where to print, returning the chosen target or nothing when the user
 //                  cancels (default: PrinterChoiceDialog over the spooler's queues; a file
-//                  typed there gives a port);
+//                  typed there gives a port; asked from a preview, it offers a page range);
 //   showError      tells the user about an error raised inside a window of the kit, such as a
 //                  failed print from the preview (default: a critical message box);
 //   spooler        the print spooler raw jobs go to (default: CUPS).
@@ -29,6 +29,9 @@ class TextPreviewWindow;
 struct PrintTarget {
     std::string printer;
     std::string port;
+    // The pages to print, 1-based and inclusive; 0 in both: every page.
+    int fromPage = 0;
+    int toPage = 0;
 };
 
 // The port that keeps nothing: a run that only wants its dump or PDF prints here.

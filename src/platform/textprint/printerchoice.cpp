@@ -1,5 +1,7 @@
 #include "textprint/printerchoice.h"
 
+#include "textprint/previewwindow.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -7,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace textprint {
@@ -31,7 +35,8 @@ QString Caption(const PrinterQueue& queue) {
 
 } // namespace
 
-PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues, QWidget* parent)
+PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues, int pageCount,
+                                         QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
     auto* layout = new QVBoxLayout(this);
@@ -59,6 +64,9 @@ PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues
     browse->setAutoDefault(false);
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
+    if (pageCount > 0) {
+        addPageRange(pageCount);
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::AcceptRole);
@@ -83,19 +91,56 @@ PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues
     updateOk();
 }
 
+void PrinterChoiceDialog::addPageRange(int pageCount) {
+    auto* row = new QHBoxLayout();
+    auto* all = new QRadioButton(QStringLiteral("Todas as páginas"), this);
+    all->setObjectName(QStringLiteral("rbTodas"));
+    all->setChecked(true);
+    range_ = new QRadioButton(QStringLiteral("Páginas de"), this);
+    range_->setObjectName(QStringLiteral("rbPaginas"));
+    from_ = new QSpinBox(this);
+    from_->setObjectName(QStringLiteral("spnDe"));
+    to_ = new QSpinBox(this);
+    to_->setObjectName(QStringLiteral("spnAte"));
+    for (QSpinBox* spin : {from_, to_}) {
+        spin->setRange(1, pageCount);
+    }
+    to_->setValue(pageCount);
+    for (QSpinBox* spin : {from_, to_}) {
+        // Typing a page number means printing a range.
+        connect(spin, &QSpinBox::valueChanged, this, [this] {
+            range_->setChecked(true);
+            updateOk();
+        });
+    }
+    connect(range_, &QRadioButton::toggled, this, &PrinterChoiceDialog::updateOk);
+    row->addWidget(all);
+    row->addWidget(range_);
+    row->addWidget(from_);
+    row->addWidget(new QLabel(QStringLiteral("a"), this));
+    row->addWidget(to_);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
 std::optional<PrintTarget> PrinterChoiceDialog::choice() const {
     if (result() != QDialog::Accepted) {
         return std::nullopt;
     }
+    PrintTarget target;
     const QString file = file_->text().trimmed();
     if (!file.isEmpty()) {
-        return PrintTarget{{}, file.toStdString()};
-    }
-    const QListWidgetItem* item = list_->currentItem();
-    if (item == nullptr) {
+        target.port = file.toStdString();
+    } else if (const QListWidgetItem* item = list_->currentItem()) {
+        target.printer = item->data(Qt::UserRole).toString().toStdString();
+    } else {
         return std::nullopt;
     }
-    return PrintTarget{item->data(Qt::UserRole).toString().toStdString(), {}};
+    if (range_ != nullptr && range_->isChecked()) {
+        target.fromPage = from_->value();
+        target.toPage = to_->value();
+    }
+    return target;
 }
 
 void PrinterChoiceDialog::browse() {
@@ -107,11 +152,15 @@ void PrinterChoiceDialog::browse() {
 }
 
 void PrinterChoiceDialog::updateOk() {
-    ok_->setEnabled(!file_->text().trimmed().isEmpty() || list_->currentItem() != nullptr);
+    const bool somewhere = !file_->text().trimmed().isEmpty() || list_->currentItem() != nullptr;
+    const bool pages = range_ == nullptr || !range_->isChecked() || from_->value() <= to_->value();
+    ok_->setEnabled(somewhere && pages);
 }
 
 std::optional<PrintTarget> ChoosePrinterFromQueues(QWidget* parent) {
-    PrinterChoiceDialog dialog(hooks().spooler->Printers(), parent);
+    const auto* preview = qobject_cast<const TextPreviewWindow*>(parent);
+    PrinterChoiceDialog dialog(hooks().spooler->Printers(), preview ? preview->pageCount() : 0,
+                               parent);
     dialog.exec();
     return dialog.choice();
 }

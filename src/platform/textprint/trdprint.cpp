@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -19,6 +20,16 @@ namespace {
 
 bool endsWithPdf(const std::string& path) {
     return QString::fromStdString(path).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+// The pages from..to (1-based, inclusive) of doc, as far as it has them.
+Document pagesOf(const Document& doc, int from, int to) {
+    const int count = static_cast<int>(doc.pages.size());
+    Document part;
+    for (int page = std::max(from, 1); page <= std::min(to, count); ++page) {
+        part.pages.push_back(doc.pages[static_cast<std::size_t>(page - 1)]);
+    }
+    return part;
 }
 
 // Runs one output of Fechar, keeping the first failure for after the others have run.
@@ -129,6 +140,10 @@ void TRDprint::printOrPreview(const Document& doc) {
 }
 
 void TRDprint::PrintTo(const Document& doc, const PrintTarget& target, const std::string& title) {
+    if (target.fromPage > 0) {
+        PrintTo(pagesOf(doc, target.fromPage, target.toPage), {target.printer, target.port}, title);
+        return;
+    }
     if (target.printer.empty() && endsWithPdf(target.port)) {
         WritePdf(doc, target.port, title);
         return;
