@@ -14,9 +14,4 @@ void WriteOutput(const std::string& path, std::string_view bytes);
 // Removes the file an output at path would replace (see rtl::RemoveOutputFile).
 void RemoveOutput(const std::string& path);
 
-// A port given as a path: a device, a pipe or a file.
-inline void WriteToPort(const std::string& port, std::string_view bytes) {
-    WriteOutput(port, bytes);
-}
-
 } // namespace textprint

@@ -66,7 +66,7 @@ void SendRaw(const PrintTarget& target, std::string_view bytes, const std::strin
         submitToPrinter(spooler, printer, bytes, title);
         return;
     }
-    WriteToPort(target.port, bytes);
+    WriteOutput(target.port, bytes);
 }
 
 } // namespace textprint
