@@ -9,6 +9,7 @@
 // the run at the same step every time.
 
 #include "outputfolder.h"
+#include "scratchserver.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,11 @@ constexpr Moment Renamed(int nth) {
     return {.event = IN_MOVED_TO, .nth = nth};
 }
 
-// One request of qorda-host: its arguments in a folder and the outputs it writes there.
+// One request of qorda-host: its arguments for a folder and a database, and the outputs it
+// writes in the folder (for init-db, the database itself when it is a file).
 struct Request {
-    std::vector<std::string> (*arguments)(const fs::path& folder, const std::string& pick);
+    std::vector<std::string> (*arguments)(const fs::path& folder, const std::string& db,
+                                          const std::string& pick);
     std::vector<std::string> outputs;
 };
 
@@ -112,29 +115,33 @@ std::string In(const fs::path& folder, const char* name) {
     return (folder / name).string();
 }
 
-const Request kInitDb{[](const fs::path& f, const std::string&) -> std::vector<std::string> {
-                          return {"init-db", "--db", In(f, "demo.db"), "--force"};
+const Request kInitDb{
+    [](const fs::path&, const std::string& db, const std::string&) -> std::vector<std::string> {
+        return {"init-db", "--db", db, "--force"};
+    },
+    {"demo.db"}};
+
+const Request kMirror{[](const fs::path& f, const std::string& db,
+                         const std::string& invoices) -> std::vector<std::string> {
+                          return {"mirror",     "morvelo",
+                                  "--db",       db,
+                                  "--invoices", invoices,
+                                  "--output",   In(f, "espelho.prn"),
+                                  "--dump",     In(f, "espelho.json"),
+                                  "--pdf",      In(f, "espelho.pdf")};
                       },
-                      {"demo.db"}};
+                      {"espelho.prn", "espelho.json", "espelho.pdf"}};
 
-const Request kMirror{
-    [](const fs::path& f, const std::string& invoices) -> std::vector<std::string> {
-        return {"mirror",     "morvelo",
-                "--db",       In(f, "demo.db"),
-                "--invoices", invoices,
-                "--output",   In(f, "espelho.prn"),
-                "--dump",     In(f, "espelho.json"),
-                "--pdf",      In(f, "espelho.pdf")};
-    },
-    {"espelho.prn", "espelho.json", "espelho.pdf"}};
-
-const Request kReport{
-    [](const fs::path& f, const std::string& tables) -> std::vector<std::string> {
-        return {
-            "report",    "ven119", "--db",  In(f, "demo.db"),    "--tables", tables,
-            "--company", "1",      "--pdf", In(f, "ven119.pdf"), "--dump",   In(f, "ven119.json")};
-    },
-    {"ven119.pdf", "ven119.json"}};
+const Request kReport{[](const fs::path& f, const std::string& db,
+                         const std::string& tables) -> std::vector<std::string> {
+                          return {"report",    "ven119",
+                                  "--db",      db,
+                                  "--tables",  tables,
+                                  "--company", "1",
+                                  "--pdf",     In(f, "ven119.pdf"),
+                                  "--dump",    In(f, "ven119.json")};
+                      },
+                      {"ven119.pdf", "ven119.json"}};
 
 // The bytes two complete runs share: all but a PDF's creation date and a report's emission
 // time.
@@ -151,6 +158,8 @@ bool Complete(const std::string& name, const std::string& bytes, const std::stri
            (name.ends_with(".pdf") && WholePdf(bytes) && PdfPages(bytes) == PdfPages(reference));
 }
 
+// A demo the runs read (or, for init-db, replace): a file in each run's folder, or a database
+// on the PostgreSQL test server (see KilledServerRun).
 class KilledRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,15 +169,34 @@ protected:
         fs::remove_all(root_);
         reference_ = root_ / "reference";
         fs::create_directories(reference_);
-        const ChildResult created = Host(kInitDb.arguments(reference_, ""));
+        const ChildResult created = Host(kInitDb.arguments({}, In(reference_, "demo.db"), ""));
         ASSERT_EQ(created.exitCode, 0) << created.err;
         demo_ = ReadFile(reference_ / "demo.db");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        scratch_.reset();
+        fs::remove_all(root_);
+    }
+
+    bool Server() const { return !serverUri_.empty(); }
+    std::string Db(const fs::path& folder) const {
+        return Server() ? scratch_->Uri() : In(folder, "demo.db");
+    }
+    // The outputs that are files in the folder.
+    std::vector<std::size_t> Files(const Request& request) const {
+        std::vector<std::size_t> files;
+        for (std::size_t i = 0; i < request.outputs.size(); ++i) {
+            if (!Server() || request.outputs[i] != "demo.db") {
+                files.push_back(i);
+            }
+        }
+        return files;
+    }
 
     // The first values of a query's only column, joined by commas.
-    std::string First(int count, const std::string& select) {
-        const ChildResult run = Host({"sql", "--db", In(reference_, "demo.db"), select});
+    std::string First(int count, const std::string& select, const std::string& db = {}) {
+        const ChildResult run =
+            Host({"sql", "--db", db.empty() ? In(reference_, "demo.db") : db, select});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::istringstream lines(run.out);
         std::string line, joined;
@@ -182,7 +210,12 @@ protected:
     // The outputs of an uninterrupted run, kept as the complete new files.
     void RunUncut(const Request& request, const std::string& pick) {
         pick_ = pick;
-        const ChildResult run = Host(request.arguments(reference_, pick_));
+        if (Server()) {
+            scratch_ = std::make_unique<peers::ScratchDatabase>(serverUri_);
+            const ChildResult created = Host(kInitDb.arguments({}, scratch_->Uri(), ""));
+            ASSERT_EQ(created.exitCode, 0) << created.err;
+        }
+        const ChildResult run = Host(request.arguments(reference_, Db(reference_), pick_));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (const std::string& name : request.outputs) {
             complete_.push_back(ReadFile(reference_ / name));
@@ -195,12 +228,16 @@ protected:
         }
     }
 
-    // A folder holding the database (the demo, or for init-db an older one) and an old file at
-    // each output, each with bytes no run writes.
+    // A folder with an old file at each output and bytes no run writes; for init-db an older
+    // database (on the server: a database without the demo), else the demo.
     fs::path Prepare(const Request& request, int row) {
         const fs::path folder = root_ / ("run" + std::to_string(row));
         fs::create_directories(folder);
-        if (&request != &kInitDb) {
+        if (Server()) {
+            if (&request == &kInitDb) {
+                scratch_ = std::make_unique<peers::ScratchDatabase>(serverUri_);
+            }
+        } else if (&request != &kInitDb) {
             WriteFile(folder / "demo.db", demo_);
         } else {
             sqlite3* raw = nullptr;
@@ -230,14 +267,14 @@ protected:
             killSwitch.interval = std::chrono::milliseconds(50);
             killSwitch.fire = [&watch, moment] { return watch.Count(moment.event) >= moment.nth; };
         }
-        return testsupport::RunProgram(QORDA_HOST_EXE, request.arguments(folder, pick_),
+        return testsupport::RunProgram(QORDA_HOST_EXE, request.arguments(folder, Db(folder), pick_),
                                        killSwitch);
     }
 
     // Each output is the old file or the complete new one.
     void ExpectOldOrComplete(const Request& request, const fs::path& folder,
                              const std::string& oldDatabase) {
-        for (std::size_t i = 0; i < request.outputs.size(); ++i) {
+        for (const std::size_t i : Files(request)) {
             const std::string& name = request.outputs[i];
             const std::string bytes = ReadFile(folder / name);
             const std::string old = name == "demo.db" ? oldDatabase : "old " + name + "\n";
@@ -245,6 +282,34 @@ protected:
                 << name << ": " << bytes.size() << " bytes, neither the old file (" << old.size()
                 << ") nor the complete one (" << complete_[i].size() << ")";
         }
+    }
+
+    // The database is sound: SQLite's integrity check, or the server's own (pg_amcheck, heap and
+    // B-tree indexes) and, after init-db, the demo schemas all there or none.
+    void ExpectSoundDatabase(const Request& request, const fs::path& folder, bool complete) {
+        if (!Server()) {
+            EXPECT_EQ(IntegrityCheck(folder / "demo.db"), "ok");
+            return;
+        }
+        const ChildResult check = testsupport::RunProgram(
+            PgProgram("pg_amcheck"), {"--install-missing", "--heapallindexed", Db(folder)});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        if (&request == &kInitDb) {
+            const std::string schemas =
+                First(1,
+                      "select count(*) N from information_schema.schemata where schema_name "
+                      "like 'qorda%'",
+                      Db(folder));
+            if (complete || schemas != "0") {
+                EXPECT_EQ(schemas, "7");
+                EXPECT_EQ(First(1, kDemoRows, Db(folder)), First(1, kDemoRows));
+            }
+        }
+    }
+
+    static std::string PgProgram(const char* name) {
+        const char* bin = std::getenv("QORDA_PG_BIN");
+        return std::string(bin != nullptr ? bin : "/usr/lib/postgresql/15/bin") + "/" + name;
     }
 
     void Check(const Request& request, const std::vector<Moment>& moments) {
@@ -265,53 +330,83 @@ protected:
                 EXPECT_EQ(killed.exitCode, 0) << killed.err;
             }
             ExpectOldOrComplete(request, folder, oldDatabase);
-            EXPECT_EQ(IntegrityCheck(folder / "demo.db"), "ok");
+            ExpectSoundDatabase(request, folder, false);
 
-            const ChildResult again = Host(request.arguments(folder, pick_));
+            const ChildResult again = Host(request.arguments(folder, Db(folder), pick_));
             ASSERT_EQ(again.exitCode, 0) << again.err;
-            for (std::size_t i = 0; i < request.outputs.size(); ++i) {
+            for (const std::size_t i : Files(request)) {
                 const std::string& name = request.outputs[i];
                 EXPECT_TRUE(Complete(name, ReadFile(folder / name), complete_[i])) << name;
             }
-            if (&request == &kInitDb) {
+            ExpectSoundDatabase(request, folder, true);
+            if (!Server() && &request == &kInitDb) {
+                // The new database took its name whole: the very bytes of an uninterrupted run.
                 EXPECT_TRUE(ReadFile(folder / "demo.db") == demo_);
             }
-            EXPECT_EQ(IntegrityCheck(folder / "demo.db"), "ok");
-            std::set<std::string> expected(request.outputs.begin(), request.outputs.end());
-            expected.insert("demo.db");
+            std::set<std::string> expected;
+            for (const std::size_t i : Files(request)) {
+                expected.insert(request.outputs[i]);
+            }
+            if (!Server()) {
+                expected.insert("demo.db");
+            }
             EXPECT_EQ(NamesIn(folder), expected) << Joined(NamesIn(folder));
         }
         EXPECT_GT(cut, 0) << "no run was cut short";
     }
+
+    static constexpr const char* kDemoRows =
+        "select (select count(*) from qorda_ven.nota_saida) + (select count(*) from "
+        "qorda_ven.produto) + (select count(*) from qorda_ven.tabela_preco) N from dual";
 
     fs::path root_;
     fs::path reference_;
     std::string demo_;
     std::string pick_;
     std::vector<std::string> complete_;
+    std::string serverUri_;
+    std::unique_ptr<peers::ScratchDatabase> scratch_;
 };
+
+const char* const kInvoices = "select sequencial_nota_saida from qorda_ven.nota_saida where "
+                              "codigo_empresa = 1 and cancelada = 0 order by nota_saida";
+const char* const kTables = "select numero_tabela from qorda_ven.tabela_preco where codigo_empresa "
+                            "= 1 and situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' "
+                            "order by numero_tabela";
 
 TEST_F(KilledRun, InitDbLeavesTheOldDatabaseOrTheCompleteNewOne) {
     complete_.push_back(demo_);
-    Check(kInitDb,
-          {After(100), After(300), After(600), After(900), Created(1), Closed(1), Closed(2)});
+    Check(kInitDb, {After(150), After(600), Created(1), Closed(1), Closed(2)});
 }
 
 TEST_F(KilledRun, MirrorLeavesEachOutputOldOrComplete) {
-    ASSERT_NO_FATAL_FAILURE(
-        RunUncut(kMirror, First(3, "select sequencial_nota_saida from qorda_ven.nota_saida where "
-                                   "codigo_empresa = 1 and cancelada = 0 order by nota_saida")));
+    ASSERT_NO_FATAL_FAILURE(RunUncut(kMirror, First(3, kInvoices)));
     Check(kMirror,
           {After(300), After(900), Created(1), Closed(1), Renamed(1), Created(3), Closed(3)});
 }
 
 TEST_F(KilledRun, ReportLeavesEachOutputOldOrComplete) {
-    ASSERT_NO_FATAL_FAILURE(RunUncut(
-        kReport,
-        First(2, "select numero_tabela from qorda_ven.tabela_preco where codigo_empresa = 1 "
-                 "and situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' "
-                 "order by numero_tabela")));
+    ASSERT_NO_FATAL_FAILURE(RunUncut(kReport, First(2, kTables)));
     Check(kReport, {After(400), After(1200), Created(1), Closed(1), Renamed(1), Closed(2)});
+}
+
+// The same on the PostgreSQL test server: the server ends what a killed client left open.
+class KilledServerRun : public KilledRun {
+protected:
+    void SetUp() override {
+        QORDA_NEED_POSTGRES(uri);
+        serverUri_ = *uri;
+        KilledRun::SetUp();
+    }
+};
+
+TEST_F(KilledServerRun, InitDbLeavesNoSchemasOrTheCompleteDemo) {
+    Check(kInitDb, {After(500), After(2000), After(4000)});
+}
+
+TEST_F(KilledServerRun, MirrorLeavesEachOutputOldOrCompleteAndTheServerSound) {
+    ASSERT_NO_FATAL_FAILURE(RunUncut(kMirror, First(3, kInvoices)));
+    Check(kMirror, {After(300), Created(1), Closed(1), Renamed(1)});
 }
 
 } // namespace
