@@ -7,6 +7,9 @@
 // watches for (a temporary file appears; one is closed, so its rename comes next; an output has
 // just taken its name). An event kill lands within microseconds of the event, so those rows cut
 // the run at the same step every time.
+//
+// On the PostgreSQL test server the same holds for init-db and a mirror run, with the server's
+// own check (pg_amcheck) in place of SQLite's and the demo schemas all there or none.
 
 #include "outputfolder.h"
 #include "scratchserver.h"
