@@ -4,6 +4,7 @@
 // root; elsewhere the tests skip and say so.
 
 #include "outputfolder.h"
+#include "peers.h"
 
 #include "rtl/outputfile.h"
 
@@ -71,8 +72,12 @@ private:
     std::string error_;
 };
 
+// Skips where no tmpfs can be mounted; the test scripts run as root and require every test to
+// run, so there a failed mount fails.
 #define QORDA_NEED_TINY_FILE_SYSTEM(disk)                                                          \
     if (!(disk).Error().empty()) {                                                                 \
+        if (::geteuid() == 0 && ::peers::Required())                                               \
+            FAIL() << "cannot mount a tmpfs as root: " << (disk).Error();                          \
         GTEST_SKIP() << "cannot mount a tmpfs here (" << (disk).Error()                            \
                      << "); run as root to test a full disk";                                      \
     }
