@@ -63,7 +63,9 @@ void CreateDemoDatabase(const std::string& path, const DemoOptions& options) {
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Connection connection(raw);
         if (rc != SQLITE_OK)
-            throw rtl::Exception(path + ": " + (raw ? sqlite3_errmsg(raw) : "cannot open"));
+            throw rtl::Exception(
+                path + ": " +
+                (raw ? sqlite3_errmsg(raw) + demo::SystemReason(raw) : "cannot open"));
         try {
             // The file only becomes the database once complete, so no journal is needed.
             demo::Exec(raw, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace qordadb::demo {
 
 void Inserter::Finalizer::operator()(sqlite3_stmt* statement) const {
@@ -28,7 +31,8 @@ Inserter::Inserter(sqlite3* connection, const std::string& table, std::vector<st
 }
 
 void Inserter::Fail() const {
-    throw rtl::Exception("demo data, table " + table_ + ": " + sqlite3_errmsg(connection_));
+    throw rtl::Exception("demo data, table " + table_ + ": " + sqlite3_errmsg(connection_) +
+                         SystemReason(connection_));
 }
 
 void Inserter::Row(std::initializer_list<Value> values) {
@@ -55,7 +59,7 @@ void Inserter::Row(std::initializer_list<Value> values) {
         ++index;
     }
     if (sqlite3_step(s) != SQLITE_DONE) {
-        const std::string message = sqlite3_errmsg(connection_);
+        const std::string message = sqlite3_errmsg(connection_) + SystemReason(connection_);
         sqlite3_reset(s);
         throw rtl::Exception("demo data, table " + table_ + ": " + message);
     }
@@ -65,10 +69,20 @@ void Inserter::Row(std::initializer_list<Value> values) {
 void Exec(sqlite3* connection, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(connection);
+        const std::string message =
+            (error ? error : sqlite3_errmsg(connection)) + SystemReason(connection);
         sqlite3_free(error);
         throw rtl::Exception("demo data: " + message);
     }
+}
+
+std::string SystemReason(sqlite3* connection) {
+    const int code = sqlite3_errcode(connection);
+    // SQLite's files say "full" only for a write the disk cut short, and keep no errno for it.
+    const int error = code == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(connection);
+    if (error == 0 || (code != SQLITE_FULL && code != SQLITE_IOERR && code != SQLITE_CANTOPEN))
+        return {};
+    return std::string(" (") + std::strerror(error) + ")";
 }
 
 } // namespace qordadb::demo

@@ -54,4 +54,8 @@ private:
 // Runs SQL that returns no rows (several statements allowed).
 void Exec(sqlite3* connection, const std::string& sql);
 
+// " (No space left on device)": what the system said when the last failure was SQLite's file
+// access, which its own text ("database or disk is full") leaves out; "" otherwise.
+std::string SystemReason(sqlite3* connection);
+
 } // namespace qordadb::demo

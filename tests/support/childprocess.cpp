@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -85,9 +86,25 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// The kill switch, when there is one, is asked between rounds and ends the child once.
+struct Switch {
+    const KillSwitch* kill = nullptr;
+    pid_t child = 0;
+
+    std::chrono::milliseconds wait(std::chrono::milliseconds left) const {
+        return kill != nullptr && !fired ? std::min(left, kill->interval) : left;
+    }
+    void check() {
+        if (kill != nullptr && !fired && kill->fire()) {
+            fired = ::kill(child, SIGKILL) == 0;
+        }
+    }
+    bool fired = false;
+};
+
 // Feeds the input and drains the outputs until the child closes them or time runs out.
 bool exchange(Pipe& in, const std::string& input, Pipe& out, Pipe& err, Pipe& message,
-              ChildResult& result, std::chrono::steady_clock::time_point deadline) {
+              ChildResult& result, std::chrono::steady_clock::time_point deadline, Switch& cut) {
     std::size_t fed = 0;
     if (input.empty()) {
         in.closeWrite();
@@ -111,14 +128,21 @@ bool exchange(Pipe& in, const std::string& input, Pipe& out, Pipe& err, Pipe& me
         if (fds.empty()) {
             return true;
         }
+        const std::size_t streamFds = fds.size();
+        if (cut.kill != nullptr && !cut.fired && cut.kill->wake >= 0) {
+            fds.push_back({cut.kill->wake, POLLIN, 0});
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
-        if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0 && errno != EINTR) {
+        if (::poll(fds.data(), fds.size(), static_cast<int>(cut.wait(left).count())) < 0 &&
+            errno != EINTR) {
             return false;
         }
+        cut.check();
+        fds.resize(streamFds);
         for (const pollfd& p : fds) {
             if (p.revents == 0) {
                 continue;
@@ -148,7 +172,7 @@ bool exchange(Pipe& in, const std::string& input, Pipe& out, Pipe& err, Pipe& me
 
 ChildResult spawn(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& extraEnvironment, const std::string& input,
-                  std::chrono::seconds timeout) {
+                  std::chrono::seconds timeout, const KillSwitch* killSwitch = nullptr) {
     Pipe in, out, err, message;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -175,8 +199,9 @@ ChildResult spawn(const std::string& program, const std::vector<std::string>& ar
     out.closeWrite();
     err.closeWrite();
     message.closeWrite();
-    const bool finished =
-        exchange(in, input, out, err, message, result, std::chrono::steady_clock::now() + timeout);
+    Switch cut{killSwitch, child};
+    const bool finished = exchange(in, input, out, err, message, result,
+                                   std::chrono::steady_clock::now() + timeout, cut);
     if (!finished) {
         ::kill(child, SIGKILL);
         result.err += "\n<killed after " + std::to_string(timeout.count()) + " s>";
@@ -185,6 +210,8 @@ ChildResult spawn(const std::string& program, const std::vector<std::string>& ar
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     result.exitCode = finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A child that ended by itself just before the switch fired was not cut short.
+    result.cutShort = cut.fired && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     return result;
 }
 
@@ -243,6 +270,11 @@ private:
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& input, std::chrono::seconds timeout) {
     return spawn(program, arguments, {}, input, timeout);
+}
+
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const KillSwitch& killSwitch, std::chrono::seconds timeout) {
+    return spawn(program, arguments, {}, {}, timeout, &killSwitch);
 }
 
 ChildJob::ChildJob(const std::string& name, ChildJobBody body, ChildJobFailure failure) {

@@ -17,16 +17,32 @@
 namespace testsupport {
 
 struct ChildResult {
-    int exitCode = -1;   // -1 when the child did not exit normally (killed, timed out)
-    std::string out;     // standard output
-    std::string err;     // standard error
-    std::string message; // a job's failure: the what() of the exception that left it
+    int exitCode = -1;     // -1 when the child did not exit normally (killed, timed out)
+    std::string out;       // standard output
+    std::string err;       // standard error
+    std::string message;   // a job's failure: the what() of the exception that left it
+    bool cutShort = false; // the kill switch ended the child (see KillSwitch)
 };
 
 // Runs program (looked up on PATH when it holds no slash) with arguments; `input` is its
 // standard input.
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& input = {},
+                       std::chrono::seconds timeout = std::chrono::seconds(240));
+
+// Ends a child with SIGKILL at a moment the test chooses, for runs cut short: `fire` is asked
+// each time `wake` (an inotify descriptor, say; -1 for none) turns readable and at least every
+// `interval`, and the first true kills the child. `fire` drains `wake` itself.
+struct KillSwitch {
+    std::function<bool()> fire;
+    int wake = -1;
+    std::chrono::milliseconds interval{1};
+};
+
+// RunProgram with a kill switch; the result's cutShort tells whether the switch fired before the
+// child ended by itself.
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const KillSwitch& killSwitch,
                        std::chrono::seconds timeout = std::chrono::seconds(240));
 
 using ChildJobBody = std::function<int(const std::vector<std::string>& arguments)>;

@@ -127,6 +127,17 @@ void removeLeftovers(const std::string& target) {
     }
 }
 
+// 0, or the errno of the failure; a file system that cannot sync a folder has nothing to do.
+int syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 // --- OutputFile --------------------------------------------------------------------------------
@@ -254,6 +265,8 @@ void OutputFile::Commit() {
         writing_.clear();
         return;
     }
+    // A sync is of the file, not of the descriptor: this one also brings to the disk what a
+    // writer by name (SQLite, libxlsxwriter) put there through its own.
     if (::fdatasync(fd_) != 0) {
         fail(errno);
     }
@@ -272,6 +285,11 @@ void OutputFile::Commit() {
         fail(errno);
     }
     writing_.clear();
+    // The new name lives in the folder: until the folder reaches the disk, a power cut may bring
+    // back the old file (or none) although the run said it was done.
+    if (const int error = syncFolder(folderOf(target_)); error != 0) {
+        fail(error);
+    }
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes) {

@@ -4,7 +4,8 @@
 //
 // - A regular file (or a path that does not exist yet) is written beside its name and renamed
 //   over it once complete and flushed to the disk, so a reader never sees half a file and a
-//   failure keeps the old one; the new file keeps the old one's permissions.
+//   failure keeps the old one; the new file keeps the old one's permissions. The folder is
+//   synced after the rename, so the new name survives a power cut once Commit returns.
 // - A symlink is followed, and the file it leads to is replaced the same way.
 // - A character device or a FIFO (a printer port, /dev/null, a pipe) is written directly.
 // - A file an open database lives in (see ProtectFile) is refused: it is never replaced.
