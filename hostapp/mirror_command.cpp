@@ -7,9 +7,11 @@
 #include "commands.h"
 #include "hostdatabase.h"
 #include "pluginhost.h"
+#include "stagedoutputs.h"
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
+#include "db/pgfault.h"
 #include "db/query.h"
 #include "host/export.h"
 #include "textprint/hooks.h"
@@ -130,6 +132,14 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);
 
+    // The run's files take their places only when it succeeds (a run that fails midway still
+    // prints the pages placed so far, but a file of them would pass for the whole print).
+    StagedOutputs outputs;
+    MirrorRequest staged = request;
+    for (std::optional<std::string>* file : {&staged.output, &staged.dump, &staged.pdf})
+        if (*file)
+            *file = outputs.Stage(**file);
+
     PluginHost plugin;
     plugin.DBSync(session.Handle());
     // A failure is turned into the host's own error before the library is unloaded, so nothing
@@ -137,13 +147,14 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     std::string failure;
     MirrorResult result;
     try {
-        result = CallEntryPoint(plugin, firm, form, request);
+        result = CallEntryPoint(plugin, firm, form, staged);
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = UserMessage(e, request.language);
     }
     plugin.LibExit();
     if (!failure.empty())
         throw std::runtime_error(failure);
+    outputs.Publish();
     return result;
 }
 
@@ -171,7 +182,13 @@ int MirrorCommand(const Arguments& args) {
     request.pdf = line.Value("--pdf");
     request.continuacao = line.Integer("--continuacao", 0, 0);
 
-    const MirrorResult result = RunMirror(request);
+    const MirrorResult result = [&] {
+        try {
+            return RunMirror(request);
+        } catch (const db::EServerFault& fault) {
+            throw std::runtime_error(UserMessage(fault, request.language));
+        }
+    }();
     if (!result.printed)
         std::cout << "Print dialog cancelled: nothing printed.\n";
     else
