@@ -132,8 +132,7 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);
 
-    // The run's files take their places only when it succeeds (a run that fails midway still
-    // prints the pages placed so far, but a file of them would pass for the whole print).
+    // The run's files take their places only when it was not cut off (see StagedOutputs).
     StagedOutputs outputs;
     MirrorRequest staged = request;
     for (std::optional<std::string>* file : {&staged.output, &staged.dump, &staged.pdf})
@@ -145,17 +144,28 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     // A failure is turned into the host's own error before the library is unloaded, so nothing
     // of the library is needed to report it.
     std::string failure;
+    bool cutOff = false;
     MirrorResult result;
     try {
         result = CallEntryPoint(plugin, firm, form, staged);
     } catch (const std::exception& e) {
         failure = UserMessage(e, request.language);
+        cutOff = dynamic_cast<const db::EServerFault*>(&e) != nullptr;
     }
     plugin.LibExit();
-    if (!failure.empty())
-        throw std::runtime_error(failure);
-    outputs.Publish();
-    return result;
+    if (failure.empty()) {
+        outputs.Publish();
+        return result;
+    }
+    // A run that failed on its own still ended its document, whose files stand; the failure
+    // is the one to report.
+    if (!cutOff) {
+        try {
+            outputs.Publish();
+        } catch (const std::exception&) {
+        }
+    }
+    throw std::runtime_error(failure);
 }
 
 int MirrorCommand(const Arguments& args) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -18,6 +19,20 @@ bool WrittenAsItGoes(const std::string& target) {
         return true;
     struct stat st {};
     return ::stat(target.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<QByteArray> Contents(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path + ": " + file.errorString().toStdString());
+    return file.readAll();
 }
 
 } // namespace
@@ -36,22 +51,24 @@ std::string StagedOutputs::Stage(const std::string& target) {
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot create a temporary folder for the run's files");
     const QString name = QFileInfo(QString::fromStdString(target)).fileName();
-    std::string written =
-        (folder + '/' + (name.isEmpty() ? QStringLiteral("out") : name)).toStdString();
-    staged_.emplace_back(written, target);
-    return written;
+    const QString written = folder + '/' + (name.isEmpty() ? QStringLiteral("out") : name);
+    if (IsRegularFile(target) && !QFile::copy(QString::fromStdString(target), written))
+        throw std::runtime_error("cannot copy " + target + " for the run");
+    staged_.emplace_back(written.toStdString(), target);
+    return staged_.back().first;
 }
 
-void StagedOutputs::Publish() {
+void StagedOutputs::Publish() const {
     for (const auto& [written, target] : staged_) {
-        QFile file(QString::fromStdString(written));
-        if (!file.exists())
-            continue; // the run wrote nothing there (a cancelled print dialog)
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the run's file " + written);
-        const QByteArray bytes = file.readAll();
+        const std::optional<QByteArray> now = Contents(written);
+        if (!now) {
+            rtl::RemoveOutputFile(target);
+            continue;
+        }
+        if (IsRegularFile(target) && Contents(target) == now)
+            continue;
         rtl::OutputFile out(target);
-        out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        out.Write(std::string_view(now->constData(), static_cast<std::size_t>(now->size())));
         out.Commit();
     }
 }

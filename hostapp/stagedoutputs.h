@@ -1,9 +1,10 @@
 #pragma once
-// The files a run writes (its page dump, its PDF, a print file) take their places only once the
-// whole run has succeeded. The library writes them into a private folder; a run that fails half
-// way (the server lost after some invoices, say) leaves the old files as they were and creates
-// none. Devices, pipes and printer port names are written as they go: nothing can be held back
-// there.
+// The files a mirror run writes (its page dump, its PDF, a print file) go first to a private
+// folder, each starting as a copy of the file it will replace, so that the library writes,
+// replaces or removes them there as it would in place. Once the run is over they are put in
+// place (Publish), or dropped when the run was cut off (the server lost midway): the pages of
+// such a run are not the print asked for, and a file of them would pass for it. Devices, pipes
+// and printer port names are written as they go: nothing can be held back there.
 
 #include <QTemporaryDir>
 
@@ -19,12 +20,14 @@ public:
     StagedOutputs(const StagedOutputs&) = delete;
     StagedOutputs& operator=(const StagedOutputs&) = delete;
 
-    // Where the run is to write `target` (its own name in the private folder, so that a ".pdf"
-    // still reads as one), or `target` itself when it is a device, a pipe or a port name.
+    // Where the run is to write `target` (a file of the same name in the private folder, so
+    // that a ".pdf" still reads as one), or `target` itself when it is a device, a pipe or a
+    // port name.
     std::string Stage(const std::string& target);
-    // Puts every file the run wrote in place of its target, each whole or not at all, and
-    // never over the open database (rtl::OutputFile).
-    void Publish();
+    // Makes every target what the run left in its place: the new file, each whole or not at all
+    // and never over the open database (rtl::OutputFile), or no file where the run removed it.
+    // A target the run left as it was is not touched.
+    void Publish() const;
 
 private:
     QTemporaryDir folder_;
