@@ -11,7 +11,6 @@
 #include "hostdatabase.h"
 #include "pluginhost.h"
 
-#include "db/pgfault.h"
 #include "db/query.h"
 #include "host/export.h"
 
@@ -138,13 +137,7 @@ int ReportCommand(const Arguments& args) {
     const int language = line.Integer("--language", 1, 1);
     const int company = line.Integer("--company", 1, 1);
 
-    HostSession session = [&] {
-        try {
-            return HostSession(path, language, company);
-        } catch (const db::EServerFault& fault) {
-            throw std::runtime_error(UserMessage(fault, language));
-        }
-    }();
+    HostSession session(path, language, company);
     PluginHost plugin;
     plugin.DBSync(session.Handle());
     const auto run = reinterpret_cast<BatchReport>(plugin.Symbol("Ex_RTabelaPrecoMultiplasLote"));

@@ -200,6 +200,13 @@ TEST_F(ServerFaults, AServerThatIsDownOrRefusesTheLoginFailsTheRunInTheSessionLa
         SCOPED_TRACE(c.what);
         ExpectFailedCleanly(Finish(*Start(Mirror(c.uri, "1", c.language))), c.text);
     }
+    // The price report binds the same session: its faults come in the same words.
+    const HostRun report = Finish(*Start({"report", "ven119", "--db", QString::fromStdString(down),
+                                          "--tables", "1", "--pdf", NewPdf(), "--language", "2"}));
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_TRUE(Contains(report.err, "qorda-host report: No se pudo conectar al servidor"))
+        << report.err;
+    EXPECT_FALSE(QFile::exists(folder_->filePath("new.pdf")));
     admin.Run("DROP ROLE " + role);
     EXPECT_EQ(admin.Contents(), before);
 }
