@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "db/pgconnection.h"
+#include "db/pgfault.h"
 #include "db/query.h"
 
 #include <libpq-fe.h>
@@ -51,7 +52,7 @@ private:
         const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(server_, statement),
                                                                    PQclear);
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-            throw std::runtime_error(std::string(statement) + ": " + PQerrorMessage(server_));
+            db::RaiseStatementError(server_, result.get(), statement);
     }
 
     sqlite3* file_;
@@ -76,6 +77,14 @@ void RefusePasswordInUri(const std::string& path) {
     if (db::IsServerUri(path) && db::UriHasPassword(path))
         throw UsageError("a password in the --db URI is not accepted; put it in ~/.pgpass (or "
                          "the file PGPASSFILE names)");
+}
+
+std::string UserMessage(const std::exception& error, int language) {
+    const auto* fault = dynamic_cast<const db::EServerFault*>(&error);
+    if (fault == nullptr)
+        return error.what();
+    // The statement is left out: it is not what went wrong.
+    return db::ServerFaultText(fault->Fault(), language) + "\n" + fault->EngineMessage();
 }
 
 void HostDatabase::SetSessionCompany(int company) {

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace host {
 // --db names a SQLite file or a postgresql:// URI; a URI carrying a password is refused (raises
 // UsageError, which never repeats the URI).
 void RefusePasswordInUri(const std::string& path);
+
+// What the host shows for a failure in the session's language: a server that cannot be reached,
+// refuses the login or is lost midway gets the text for that fault and the server's own reason
+// below it; any other failure its own message.
+std::string UserMessage(const std::exception& error, int language);
 
 class HostDatabase {
 public:

@@ -7,9 +7,11 @@
 #include "commands.h"
 #include "hostdatabase.h"
 #include "pluginhost.h"
+#include "stagedoutputs.h"
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
+#include "db/pgfault.h"
 #include "db/query.h"
 #include "rtl/export.h"
 #include "textprint/hooks.h"
@@ -130,21 +132,40 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);
 
+    // The run's files take their places only when it was not cut off (see StagedOutputs).
+    StagedOutputs outputs;
+    MirrorRequest staged = request;
+    for (std::optional<std::string>* file : {&staged.output, &staged.dump, &staged.pdf})
+        if (*file)
+            *file = outputs.Stage(**file);
+
     PluginHost plugin;
     plugin.DBSync(session.Handle());
     // A failure is turned into the host's own error before the library is unloaded, so nothing
     // of the library is needed to report it.
     std::string failure;
+    bool cutOff = false;
     MirrorResult result;
     try {
-        result = CallEntryPoint(plugin, firm, form, request);
+        result = CallEntryPoint(plugin, firm, form, staged);
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = UserMessage(e, request.language);
+        cutOff = dynamic_cast<const db::EServerFault*>(&e) != nullptr;
     }
     plugin.LibExit();
-    if (!failure.empty())
-        throw std::runtime_error(failure);
-    return result;
+    if (failure.empty()) {
+        outputs.Publish();
+        return result;
+    }
+    // A run that failed on its own still ended its document, whose files stand; the failure
+    // is the one to report.
+    if (!cutOff) {
+        try {
+            outputs.Publish();
+        } catch (const std::exception&) {
+        }
+    }
+    throw std::runtime_error(failure);
 }
 
 int MirrorCommand(const Arguments& args) {
@@ -171,7 +192,13 @@ int MirrorCommand(const Arguments& args) {
     request.pdf = line.Value("--pdf");
     request.continuacao = line.Integer("--continuacao", 0, 0);
 
-    const MirrorResult result = RunMirror(request);
+    const MirrorResult result = [&] {
+        try {
+            return RunMirror(request);
+        } catch (const db::EServerFault& fault) {
+            throw std::runtime_error(UserMessage(fault, request.language));
+        }
+    }();
     if (!result.printed)
         std::cout << "Print dialog cancelled: nothing printed.\n";
     else

@@ -1,5 +1,6 @@
 #include "pluginhost.h"
 
+#include "db/pgfault.h"
 #include "db/query.h"
 
 #include <QApplication>
@@ -71,10 +72,13 @@ std::string LoginUser() {
 
 } // namespace
 
-HostSession::HostSession(const std::string& path, int language, int company)
+HostSession::HostSession(const std::string& path, int language, int company) try
     : database_(WithApplication(path)) {
     database_.SetSessionCompany(company);
     WriteSessionRows(database_.Name(), {path, LoginUser(), language, company});
+} catch (const db::EServerFault& fault) {
+    // The user chose the session's language; the server's faults are told in it.
+    throw std::runtime_error(UserMessage(fault, language));
 }
 
 std::filesystem::path PluginHost::DefaultLibrary() {

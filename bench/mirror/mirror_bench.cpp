@@ -3,6 +3,7 @@
 // per second; BM_MorveloRunOverBare times the two in turn and reports their ratio.
 
 #include "fixture.h"
+#include "paired.h"
 
 #include "app/application.h"
 #include "datamodule/U_Datamodule_Library.h"
@@ -23,6 +24,9 @@
 #include <vector>
 
 namespace {
+
+using mirrorbench::BareQueries;
+using mirrorbench::Tally;
 
 constexpr int kNotas = 1000;
 constexpr int kItens = 20;
@@ -82,42 +86,6 @@ void ReportInvoices(benchmark::State& state) {
         static_cast<double>(kNotas), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Reopen(db::TQuery& query, double sequencial) {
-    query.Close();
-    if (auto* p = query.FindParam("SEQUENCIAL_NOTA_SAIDA"))
-        p->SetAsFloat(sequencial);
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next())
-        benchmark::DoNotOptimize(query.Fields(0).AsString());
-}
-
-// The same statements the run opens for each invoice, read row by row and nothing printed.
-void BareQueries(TF_Espelho_Nota_Saida& form) {
-    form.Q_Imprime_Nota.Close();
-    form.Q_Imprime_Nota.SQL().SetText(form.SqlImprimeNota);
-    form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaSelecao);
-    form.Q_Imprime_Nota.SQL().Add(mirror::kLinhaOrdem);
-    form.Q_Imprime_Nota.Open();
-    for (; !form.Q_Imprime_Nota.Eof(); form.Q_Imprime_Nota.Next()) {
-        const double s = form.Q_Imprime_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
-        form.Q_Item_Nota.Close();
-        form.Q_Item_Nota.SQL().Assign(form.Q_Item_Nota_Servico.SQL().Lines());
-        Reopen(form.Q_Item_Nota, s);
-        form.Q_Observacao.Close();
-        form.Q_Observacao.SQL().Assign(form.Q_Observacao_MetodoC.SQL().Lines());
-        Reopen(form.Q_Observacao, s);
-        form.Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
-        Reopen(form.Q_Parametros, s);
-        form.Q_Frete.ParamByName("TIPO_FRETE").SetAsString("1");
-        Reopen(form.Q_Frete, s);
-        Reopen(form.Q_PesoNota, s);
-        form.Q_PesquisaEmpresa.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
-        Reopen(form.Q_PesquisaEmpresa, s);
-        benchmark::DoNotOptimize(RamoAtividade(1));
-        benchmark::DoNotOptimize(EmpresaAtual());
-    }
-}
-
 void BM_MorveloRunToDump(benchmark::State& state) {
     auto& fixture = Fixture();
     SetOutput(fixture, state.range(0));
@@ -141,27 +109,6 @@ void BM_BarePerInvoiceQueries(benchmark::State& state) {
     }
     ReportInvoices(state);
 }
-
-// Time of this thread on the processor, and on the clock, added up over pieces of work.
-struct Tally {
-    using Ms = std::chrono::duration<double, std::milli>;
-    Ms cpu{};
-    Ms wall{};
-
-    template <typename Work> void Time(Work&& work) {
-        const auto cpuBefore = ThreadCpu();
-        const auto wallBefore = std::chrono::steady_clock::now();
-        work();
-        wall += std::chrono::steady_clock::now() - wallBefore;
-        cpu += ThreadCpu() - cpuBefore;
-    }
-
-    static std::chrono::nanoseconds ThreadCpu() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    }
-};
 
 // The run with its outputs (by the argument, as above) and the bare queries one after the other
 // in every iteration, so that both sides of the ratio see the same state of the machine: on a

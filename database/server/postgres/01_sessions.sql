@@ -24,3 +24,28 @@ CREATE VIEW QORDA.QORDA_SESSION AS
     SELECT NAME, C_VALUE, N_VALUE FROM QORDA.QORDA_SESSION_SESSOES
      WHERE SESSAO = QORDA.SESSAO_ATUAL()
     WITH CASCADED CHECK OPTION;
+
+-- A session's rows go with it, as a temporary table's do: the first write of each session clears
+-- the rows that ended sessions left behind (every run leaves its selection; a connection dropped
+-- midway leaves its hand-over rows too), so the tables never grow with the sessions a server has
+-- seen. Only the process id is compared: the start time of another role's session is hidden from
+-- most roles; rows of an ended session whose process id is in use again are invisible anyway and
+-- go once that session has ended as well. Rows another session is clearing at the same moment
+-- are skipped, so two first writes never wait for each other.
+CREATE FUNCTION QORDA.LIMPA_SESSOES_ENCERRADAS() RETURNS trigger LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    IF current_setting('qorda.limpou_' || lower(TG_TABLE_NAME), true) IS DISTINCT FROM 'sim' THEN
+        EXECUTE format('DELETE FROM %I.%I WHERE ctid IN (SELECT ctid FROM %I.%I WHERE '
+                       'split_part(SESSAO, ''@'', 1)::integer NOT IN (SELECT pid FROM '
+                       'pg_catalog.pg_stat_activity) FOR UPDATE SKIP LOCKED)',
+                       TG_TABLE_SCHEMA, TG_TABLE_NAME, TG_TABLE_SCHEMA, TG_TABLE_NAME);
+        PERFORM set_config('qorda.limpou_' || lower(TG_TABLE_NAME), 'sim', false);
+    END IF;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER LIMPA_SESSOES_ENCERRADAS BEFORE INSERT ON QORDA.CLAUSULA_IN_SESSOES
+    FOR EACH STATEMENT EXECUTE FUNCTION QORDA.LIMPA_SESSOES_ENCERRADAS();
+CREATE TRIGGER LIMPA_SESSOES_ENCERRADAS BEFORE INSERT ON QORDA.QORDA_SESSION_SESSOES
+    FOR EACH STATEMENT EXECUTE FUNCTION QORDA.LIMPA_SESSOES_ENCERRADAS();

@@ -1,6 +1,7 @@
 #include "db/pgconnection.h"
 
 #include "db/dberror.h"
+#include "db/pgfault.h"
 #include "db/pgsession.h"
 
 namespace db {
@@ -19,6 +20,15 @@ void Run(PGconn* connection, const char* sql) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw EDatabaseError("Cannot set up the database session: " + ServerMessage(connection),
                              "");
+}
+
+// Why a connection failed: a server that answers a ping is up and turned the login away (an
+// unknown role, a wrong password, a database that does not exist, a pg_hba.conf rule); one that
+// does not answer is down or out of reach. The ping needs no valid login, and asking it spares
+// parsing the server's message, which comes in the server's language.
+ServerFault ConnectFault(const char* const* keys, const char* const* values) {
+    return PQpingParams(keys, values, 1) == PQPING_OK ? ServerFault::LoginRefused
+                                                      : ServerFault::Unreachable;
 }
 
 } // namespace
@@ -45,13 +55,16 @@ bool UriHasPassword(const std::string& uri) {
 }
 
 PgConnectionPtr OpenServerConnection(const std::string& uri, const std::string& password) {
-    const char* keys[] = {"dbname", "password", "client_encoding", nullptr};
-    const char* values[] = {uri.c_str(), password.empty() ? nullptr : password.c_str(), "UTF8",
-                            nullptr};
+    // The library's sessions show as "qorda" in pg_stat_activity unless the URI names them.
+    const char* keys[] = {"fallback_application_name", "dbname", "password", "client_encoding",
+                          nullptr};
+    const char* values[] = {"qorda", uri.c_str(), password.empty() ? nullptr : password.c_str(),
+                            "UTF8", nullptr};
     // expand_dbname: the URI fills every other keyword; a password given apart overrides it.
     PgConnectionPtr connection(PQconnectdbParams(keys, values, 1));
     if (PQstatus(connection.get()) != CONNECTION_OK)
-        throw EDatabaseError(
+        throw EServerFault(
+            ConnectFault(keys, values),
             "Cannot connect to the database server: " + ServerMessage(connection.get()), "");
     PrepareServerSession(connection.get());
     return connection;

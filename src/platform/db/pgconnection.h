@@ -21,8 +21,9 @@ using PgConnectionPtr = std::unique_ptr<PGconn, PgCloser>;
 // Whether a SERVER NAME (or --db) names a server rather than a SQLite file.
 bool IsServerUri(std::string_view name);
 
-// Connects; a server that is down, a login refused or a bad URI raises EDatabaseError with the
-// server's reason and without the URI. `password`, when not empty, is passed apart from the URI.
+// Connects; a server that is down, a login refused or a bad URI raises EServerFault (an
+// EDatabaseError, see pgfault.h) with the server's reason and without the URI. `password`, when not
+// empty, is passed apart from the URI.
 PgConnectionPtr OpenServerConnection(const std::string& uri, const std::string& password = {});
 
 // Whether a connection URI carries a password (which must then not come from a command line).

@@ -1,6 +1,7 @@
 #include "db/pgstatement.h"
 
 #include "db/dberror.h"
+#include "db/pgfault.h"
 #include "db/pgsession.h"
 #include "rtl/datetime.h"
 
@@ -19,17 +20,6 @@ constexpr Oid kInt4 = 23;
 constexpr Oid kText = 25;
 constexpr Oid kNumeric = 1700;
 constexpr Oid kTimestamp = 1114;
-
-std::string ServerMessage(PGconn* connection, const PGresult* result) {
-    std::string message = result ? PQresultErrorMessage(result) : "";
-    if (message.empty())
-        message = PQerrorMessage(connection);
-    if (PQstatus(connection) != CONNECTION_OK)
-        message = "Connection to the database server lost: " + message;
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    return message;
-}
 
 bool ValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -165,7 +155,7 @@ PgResultPtr Execute(PGconn* connection, const std::string& sql,
                                     binds.Values(), binds.Lengths(), binds.Formats(), 0));
     const auto status = PQresultStatus(result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        throw EDatabaseError(ServerMessage(connection, result.get()), text);
+        RaiseStatementError(connection, result.get(), text);
     return result;
 }
 

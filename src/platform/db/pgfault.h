@@ -1,0 +1,37 @@
+#pragma once
+// The faults of a server connection that the user must understand without the server's help:
+// the server cannot be reached, it refused the login, or the connection was lost in the middle
+// of the work. The error-text package that translates every other message lives in the database,
+// which is exactly what is out of reach then, so these texts are kept here, one per session
+// language (1 Portuguese, 2 Spanish, 3 English).
+
+#include "db/dberror.h"
+
+#include <libpq-fe.h>
+
+#include <string>
+
+namespace db {
+
+enum class ServerFault { Unreachable, LoginRefused, ConnectionLost };
+
+class EServerFault : public EDatabaseError {
+public:
+    EServerFault(ServerFault fault, const std::string& engineMessage, const std::string& statement);
+
+    ServerFault Fault() const { return fault_; }
+    std::string ClassName() const override { return "EServerFault"; }
+
+private:
+    ServerFault fault_;
+};
+
+// The user's text for a fault in a session language; a language without texts gets language 1's.
+const std::string& ServerFaultText(ServerFault fault, int language);
+
+// Raises the error of a failed statement: EServerFault when the connection is gone with it (the
+// server stopped, the backend was terminated, the network broke), EDatabaseError otherwise.
+[[noreturn]] void RaiseStatementError(PGconn* connection, const PGresult* result,
+                                      const std::string& statement);
+
+} // namespace db
