@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -35,9 +38,35 @@ std::optional<QByteArray> Contents(const std::string& path) {
     return file.readAll();
 }
 
+const QString kFolderPrefix = QStringLiteral("qorda-run-");
+
+QString FolderTemplate() {
+    return QDir::temp().filePath(kFolderPrefix + QString::number(::getpid()) +
+                                 QStringLiteral("-XXXXXX"));
+}
+
+// The folders of runs killed before they could remove their own ("qorda-run-PID-XXXXXX" whose
+// process is gone), so that no copy of an output outlives the next run.
+void RemoveFoldersOfEndedRuns() {
+    const QDir temp = QDir::temp();
+    const QStringList names =
+        temp.entryList({kFolderPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool number = false;
+        const pid_t pid = name.section(QLatin1Char('-'), 2, 2).toInt(&number);
+        struct stat st {};
+        const std::string path = temp.filePath(name).toStdString();
+        if (!number || pid <= 0 || ::lstat(path.c_str(), &st) != 0 || st.st_uid != ::getuid())
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(name)).removeRecursively();
+    }
+}
+
 } // namespace
 
-StagedOutputs::StagedOutputs() {
+StagedOutputs::StagedOutputs() : folder_(FolderTemplate()) {
+    RemoveFoldersOfEndedRuns();
     if (!folder_.isValid())
         throw std::runtime_error("cannot create a temporary folder for the run's files: " +
                                  folder_.errorString().toStdString());

@@ -4,7 +4,8 @@
 // replaces or removes them there as it would in place. Once the run is over they are put in
 // place (Publish), or dropped when the run was cut off (the server lost midway): the pages of
 // such a run are not the print asked for, and a file of them would pass for it. Devices, pipes
-// and printer port names are written as they go: nothing can be held back there.
+// and printer port names are written as they go: nothing can be held back there. The folder
+// carries the process id; the next run removes the folder of a run that was killed.
 
 #include <QTemporaryDir>
 

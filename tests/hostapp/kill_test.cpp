@@ -22,6 +22,8 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,11 +174,21 @@ protected:
         fs::remove_all(root_);
         reference_ = root_ / "reference";
         fs::create_directories(reference_);
+        // The runs' own temporary folder, to see what a killed run leaves there.
+        fs::create_directories(root_ / "tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        savedTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         const ChildResult created = Host(kInitDb.arguments({}, In(reference_, "demo.db"), ""));
         ASSERT_EQ(created.exitCode, 0) << created.err;
         demo_ = ReadFile(reference_ / "demo.db");
     }
     void TearDown() override {
+        if (savedTmp_) {
+            ::setenv("TMPDIR", savedTmp_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
         scratch_.reset();
         fs::remove_all(root_);
     }
@@ -354,6 +366,11 @@ protected:
                 expected.insert("demo.db");
             }
             EXPECT_EQ(NamesIn(folder), expected) << Joined(NamesIn(folder));
+            // Nor in the temporary folder: the re-run removed what the killed run held there
+            // (Qt's own runtime folder aside).
+            std::set<std::string> leftovers = NamesIn(root_ / "tmp");
+            leftovers.erase("runtime-root");
+            EXPECT_TRUE(leftovers.empty()) << Joined(leftovers);
         }
         EXPECT_GT(cut, 0) << "no run was cut short";
     }
@@ -369,6 +386,7 @@ protected:
     std::vector<std::string> complete_;
     std::string serverUri_;
     std::unique_ptr<peers::ScratchDatabase> scratch_;
+    std::optional<std::string> savedTmp_;
 };
 
 const char* const kInvoices = "select sequencial_nota_saida from qorda_ven.nota_saida where "
