@@ -63,8 +63,14 @@ std::string TypeName(Target t, std::string_view upperWord) {
 }
 
 std::string FunctionName(Target t, std::string_view upperName) {
-    if (t == Target::PostgreSQL && upperName == "GROUP_CONCAT")
+    if (t != Target::PostgreSQL)
+        return {};
+    if (upperName == "GROUP_CONCAT")
         return "string_agg";
+    // orafce's NVL has overloads the server cannot choose between for two untyped arguments
+    // (NVL(NULL, 'x'), NVL(:texto, 'x')); COALESCE of two is NVL and takes any argument types.
+    if (upperName == "NVL")
+        return "COALESCE";
     return {};
 }
 
