@@ -53,14 +53,6 @@ void RunOnServer(PGconn* connection, const char* sql) {
         throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
 }
 
-std::string AsUser(std::string uri, const std::string& user) {
-    const auto at = uri.find("user=");
-    if (at == std::string::npos)
-        return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=" + user;
-    const auto end = uri.find('&', at);
-    return uri.replace(at + 5, end == std::string::npos ? std::string::npos : end - at - 5, user);
-}
-
 } // namespace
 
 std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
@@ -69,7 +61,7 @@ std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
 
 void DbFixture::OpenServer(const std::string& uri) {
     scratch_.emplace(uri);
-    database_->SetParam("SERVER NAME", AsUser(scratch_->Uri(), "tester"));
+    database_->SetParam("SERVER NAME", peers::AsUser(scratch_->Uri(), "tester"));
     {
         const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(PQconnectdb(scratch_->Uri().c_str()),
                                                                PQfinish);
