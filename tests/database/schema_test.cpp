@@ -196,6 +196,13 @@ TEST_P(Schema, DateColumnsReadAsDates) {
     query.Open();
     EXPECT_EQ(query.Fields(0).DataType(), db::TFieldType::DateTime);
     EXPECT_EQ(query.Fields(0).AsString(), "15/03/2024");
+    // Oracle's DATE keeps the time of day.
+    const auto noon = rtl::EncodeDateTime(2024, 3, 15, 12, 30, 15);
+    database_->Exec("update qorda_fis.inconsistencia_contabilizacao set data = :1",
+                    {rtl::Variant(noon)});
+    query.Close();
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsDateTime(), noon);
 }
 
 TEST_P(Schema, ASecondCreationFailsAndChangesNothing) {

@@ -6,11 +6,11 @@
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
+#include "../support/scratchserver.h" // also built into the mirror benchmark
 #include "db/database.h"
 #include "db/dialect.h"
 #include "db/target.h"
 #include "rtl/variant.h"
-#include "scratchserver.h"
 #include "textprint/hooks.h"
 #include "textprint/pagemodel.h"
 
