@@ -165,6 +165,24 @@ void CopyRowsToServer(sqlite3* source, PGconn* target) {
     while (sqlite3_step(tables.get()) == SQLITE_ROW)
         CopyTable(source, target,
                   reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
+    // The copied rows carry their own keys: each identity continues after the highest, as the
+    // embedded engine numbers the next row.
+    PGresult* numbered = PQexec(target, R"sql(
+DO $$
+DECLARE c record;
+BEGIN
+    FOR c IN SELECT table_schema, table_name, column_name FROM information_schema.columns
+              WHERE is_identity = 'YES' AND table_schema LIKE 'qorda%' LOOP
+        EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), '
+                       'COALESCE(MAX(%I), 0) + 1, false) FROM %I.%I',
+                       c.table_schema || '.' || c.table_name, c.column_name, c.column_name,
+                       c.table_schema, c.table_name);
+    END LOOP;
+END $$)sql");
+    const bool numberedOk = PQresultStatus(numbered) == PGRES_COMMAND_OK;
+    PQclear(numbered);
+    if (!numberedOk)
+        throw rtl::Exception("demo copy: " + ServerMessage(target));
 }
 
 } // namespace qordadb

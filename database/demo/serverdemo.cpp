@@ -59,6 +59,9 @@ void Fill(PGconn* server, sqlite3* source, bool replace) {
 
 void CreateServerSchema(PGconn* server) {
     Run(server, "CREATE EXTENSION IF NOT EXISTS orafce", "orafce");
+    // The scripts' DATE is Oracle's (orafce's, with its time of day), whatever path the caller's
+    // connection has: the server's own DATE would drop the time.
+    Run(server, "SET LOCAL search_path TO oracle, public, pg_catalog", "search path");
     for (const char* schema :
          {"QORDA", "QORDA_VEN", "QORDA_MAT", "QORDA_FIS", "QORDA_FIN", "QORDA_PCP", "QORDA_RH"})
         Run(server, std::string("CREATE SCHEMA ") + schema, "schema");

@@ -1,4 +1,5 @@
 #include "errortext.h"
+#include "schemadb.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,30 @@ TEST(ErrorText, TranslatesByFirstMatchingPattern) {
     for (const Case& c : kCases)
         EXPECT_EQ(TranslateErrorMessage(c.raw, kPatterns), c.expected) << c.raw;
 }
+
+// The same patterns and cases through the server function each engine has: the embedded one's
+// and the server's own must read a pattern alike.
+class ErrorTextFunction : public testing_db::OnBothBackends {};
+
+TEST_P(ErrorTextFunction, TranslatesAsTheLibraryDoes) {
+    testing_db::SchemaDatabase database("errortext_db", GetParam());
+    database.Exec("DELETE QORDA.MENSAGEM_ERRO_IDIOMA");
+    database.Exec("DELETE QORDA.MENSAGEM_ERRO");
+    int sequence = 0;
+    for (const ErrorPattern& p : kPatterns)
+        database.Exec(
+            "INSERT INTO QORDA.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES "
+            "(:1, :2, :3)",
+            {rtl::Variant(sequence += 10), rtl::Variant(p.pattern), rtl::Variant(p.text)});
+    for (const Case& c : kCases) {
+        const auto text = database.Value("SELECT QORDA.PKG_ERRO.MENSAGEM_ERRO(:1) FROM DUAL",
+                                         {rtl::Variant(c.raw)});
+        // Oracle holds an empty text as NULL.
+        EXPECT_EQ(text.IsNull() ? std::string() : text.AsString(), c.expected) << c.raw;
+    }
+}
+
+QORDA_SCHEMA_ON_BOTH_BACKENDS(ErrorTextFunction);
 
 TEST(ErrorText, NoPatternsLeaveTheMessage) {
     EXPECT_EQ(TranslateErrorMessage("UNIQUE constraint failed: A.B", {}),

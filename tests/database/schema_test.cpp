@@ -1,22 +1,55 @@
 #include "schemadb.h"
 
+#include "db/dberror.h"
 #include "rtl/exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
 
 namespace {
 
-std::set<std::string> Columns(sqlite3* connection, const std::string& table) {
+// The columns of a table or view as a statement of the dialect sees them (none when it is
+// missing).
+std::set<std::string> Columns(const testing_db::SchemaDatabase& database,
+                              const std::string& table) {
     std::set<std::string> columns;
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = "PRAGMA table_info(\"" + table + "\")";
-    sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW)
-        columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-    sqlite3_finalize(statement);
+    db::TQuery query(database.Name());
+    query.SQL().SetText("SELECT * FROM " + table + " WHERE 1 = 0");
+    try {
+        query.Open();
+    } catch (const db::EDatabaseError&) {
+        return columns;
+    }
+    for (int i = 0; i < query.FieldCount(); ++i)
+        columns.insert(query.Fields(i).FieldName());
     return columns;
+}
+
+// How many tables a schema holds, from the engine's own catalogue.
+std::int64_t TablesOf(testing_db::SchemaDatabase& database, const std::string& schema) {
+    if (database.OnServer())
+        return database
+            .Value("select count(*) from information_schema.tables where table_schema = "
+                   "lower(:1) and table_type = 'BASE TABLE'",
+                   {rtl::Variant(schema)})
+            .AsInteger();
+    return database
+        .Value("select count(*) from sqlite_master where type = 'table' and name like :1",
+               {rtl::Variant(schema + ".%")})
+        .AsInteger();
+}
+
+// How many objects (tables, views, indexes, functions) the database holds.
+std::int64_t ObjectCount(testing_db::SchemaDatabase& database) {
+    if (database.OnServer())
+        return database
+            .Value("select (select count(*) from pg_class) + (select count(*) from pg_proc) "
+                   "from dual")
+            .AsInteger();
+    return database.Value("select count(*) from sqlite_master").AsInteger();
 }
 
 struct Required {
@@ -117,73 +150,93 @@ const Required kRequired[] = {
     {"QORDA_RH.FUNCIONARIO", {"CODIGO_FUNCIONARIO", "NOME"}},
 };
 
-class Schema : public ::testing::Test {
+class Schema : public testing_db::OnBothBackends {
 protected:
-    testing_db::SchemaDatabase database{"schema_test_db"};
+    void SetUp() override {
+        OnBothBackends::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            database_.emplace("schema_test_db", GetParam());
+    }
+    std::optional<testing_db::SchemaDatabase> database_;
 };
 
-TEST_F(Schema, HasEveryTableAndColumnTheStatementsName) {
+TEST_P(Schema, HasEveryTableAndColumnTheStatementsName) {
     for (const Required& required : kRequired) {
-        const auto columns = Columns(database.Handle(), required.table);
+        const auto columns = Columns(*database_, required.table);
         ASSERT_FALSE(columns.empty()) << "missing " << required.table;
         for (const char* column : required.columns)
             EXPECT_TRUE(columns.contains(column)) << required.table << "." << column;
     }
 }
 
-TEST_F(Schema, ObjectsAreReachedThroughTheDialectInAnyCase) {
-    database.Exec("insert into qorda_fis.empresa (codigo_empresa, razao_social, cnpj) "
-                  "values (1, 'EMPRESA', '11222333000181')");
-    database.Exec("insert into qorda_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, "
-                  "nome, ativo) values (101, 1, 'CAMARA', 'S'), (102, 1, 'VELHO', 'N')");
-    EXPECT_EQ(database
-                  .Value("select nome from qorda_mat.v_almoxarifado "
-                         "where codigo_almoxarifado = :1",
-                         {rtl::Variant("101")})
+TEST_P(Schema, ObjectsAreReachedThroughTheDialectInAnyCase) {
+    database_->Exec("insert into qorda_fis.empresa (codigo_empresa, razao_social, cnpj) "
+                    "values (1, 'EMPRESA', '11222333000181')");
+    database_->Exec("insert into qorda_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, "
+                    "nome, ativo) values (101, 1, 'CAMARA', 'S'), (102, 1, 'VELHO', 'N')");
+    EXPECT_EQ(database_
+                  ->Value("select nome from qorda_mat.v_almoxarifado "
+                          "where codigo_almoxarifado = :1",
+                          {rtl::Variant("101")})
                   .AsString(),
               "CAMARA");
     // An inactive warehouse is not in the view.
-    EXPECT_TRUE(database
-                    .Value("select nome from QORDA_MAT.V_ALMOXARIFADO "
-                           "where codigo_almoxarifado = 102")
+    EXPECT_TRUE(database_
+                    ->Value("select nome from QORDA_MAT.V_ALMOXARIFADO "
+                            "where codigo_almoxarifado = 102")
                     .IsNull());
 }
 
-TEST_F(Schema, DateColumnsReadAsDates) {
-    database.Exec("insert into qorda_fis.inconsistencia_contabilizacao (codigo_empresa, data) "
-                  "values (1, :1)",
-                  {rtl::Variant(rtl::EncodeDate(2024, 3, 15))});
-    db::TQuery query(database.Name());
+TEST_P(Schema, DateColumnsReadAsDates) {
+    database_->Exec("insert into qorda_fis.inconsistencia_contabilizacao (codigo_empresa, data) "
+                    "values (1, :1)",
+                    {rtl::Variant(rtl::EncodeDate(2024, 3, 15))});
+    db::TQuery query(database_->Name());
     query.SQL().Add("select data from qorda_fis.inconsistencia_contabilizacao");
     query.Open();
     EXPECT_EQ(query.Fields(0).DataType(), db::TFieldType::DateTime);
     EXPECT_EQ(query.Fields(0).AsString(), "15/03/2024");
+    // Oracle's DATE keeps the time of day.
+    const auto noon = rtl::EncodeDateTime(2024, 3, 15, 12, 30, 15);
+    database_->Exec("update qorda_fis.inconsistencia_contabilizacao set data = :1",
+                    {rtl::Variant(noon)});
+    query.Close();
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsDateTime(), noon);
 }
 
-TEST_F(Schema, ASecondCreationFailsAndChangesNothing) {
-    const auto before = database.Value("select count(*) from sqlite_master").AsInteger();
+TEST_P(Schema, ASecondCreationFailsAndChangesNothing) {
+    const auto before = ObjectCount(*database_);
     try {
-        qordadb::CreateSchema(database.Handle());
+        if (OnServer()) {
+            PGconn* server = database_->ServerHandle();
+            PQclear(PQexec(server, "BEGIN"));
+            try {
+                qordadb::CreateServerSchema(server);
+            } catch (...) {
+                PQclear(PQexec(server, "ROLLBACK"));
+                throw;
+            }
+            PQclear(PQexec(server, "ROLLBACK"));
+        } else {
+            qordadb::CreateSchema(database_->Handle());
+        }
         FAIL() << "the schema was created twice";
     } catch (const rtl::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("01_qorda.sql"), std::string::npos) << e.what();
+        // The embedded scripts name the one that failed; the server fails on the first schema.
+        if (!OnServer())
+            EXPECT_NE(std::string(e.what()).find("01_qorda.sql"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("already exists"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(database.Value("select count(*) from sqlite_master").AsInteger(), before);
+    EXPECT_EQ(ObjectCount(*database_), before);
 }
 
-TEST(SchemaScripts, CreateEverySchemaInOneFile) {
-    testing_db::SchemaDatabase database("schema_scripts_db");
+TEST_P(Schema, CreateEverySchemaInOneFile) {
     for (const char* schema :
-         {"QORDA", "QORDA_VEN", "QORDA_MAT", "QORDA_FIS", "QORDA_FIN", "QORDA_PCP", "QORDA_RH"}) {
-        EXPECT_GT(database
-                      .Value("select count(*) from sqlite_master where type = 'table' "
-                             "and name like :1",
-                             {rtl::Variant(std::string(schema) + ".%")})
-                      .AsInteger(),
-                  0)
-            << schema;
-    }
+         {"QORDA", "QORDA_VEN", "QORDA_MAT", "QORDA_FIS", "QORDA_FIN", "QORDA_PCP", "QORDA_RH"})
+        EXPECT_GT(TablesOf(*database_, schema), 0) << schema;
 }
+
+QORDA_SCHEMA_ON_BOTH_BACKENDS(Schema);
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testing_db::SchemaDatabase;
@@ -15,9 +17,14 @@ using testing_db::SchemaDatabase;
 constexpr const char* kGetEmpresa = "select QORDA.PKG_QORDA.Get_Empresa EMPRESA from dual";
 constexpr const char* kSetEmpresa = "BEGIN QORDA.PKG_QORDA.SET_EMPRESA(:1); END;";
 
-TEST(PkgQorda, SetEmpresaThenGetEmpresaPerConnection) {
-    SchemaDatabase first("pkg_qorda_first");
-    SchemaDatabase second("pkg_qorda_second");
+class PkgQorda : public testing_db::OnBothBackends {};
+class PkgErro : public testing_db::OnBothBackends {};
+class PkgInconsistenciaContabil : public testing_db::OnBothBackends {};
+class PermissaoEmpresa : public testing_db::OnBothBackends {};
+
+TEST_P(PkgQorda, SetEmpresaThenGetEmpresaPerConnection) {
+    SchemaDatabase first("pkg_qorda_first", GetParam());
+    SchemaDatabase second("pkg_qorda_second", GetParam());
     EXPECT_TRUE(first.Value(kGetEmpresa).IsNull()); // nothing set yet
     first.Exec(kSetEmpresa, {rtl::Variant(3.0)});
     second.Exec(kSetEmpresa, {rtl::Variant(5.0)});
@@ -28,15 +35,22 @@ TEST(PkgQorda, SetEmpresaThenGetEmpresaPerConnection) {
     EXPECT_EQ(second.Value(kGetEmpresa), rtl::Variant(std::int64_t{5}));
 }
 
-TEST(PkgQorda, SetNlsParametersIsRecorded) {
-    SchemaDatabase database("nls_db");
+TEST_P(PkgQorda, SetNlsParametersIsRecorded) {
+    SchemaDatabase database("nls_db", GetParam());
     database.Exec("BEGIN QORDA.SET_NLS_PARAMETERS; END;");
-    EXPECT_EQ(db::ConnectionValue(database.Handle(), "QORDA.SET_NLS_PARAMETERS"),
-              rtl::Variant(true));
+    if (database.OnServer())
+        EXPECT_EQ(database
+                      .Value("select current_setting('qorda.set_nls_parameters', true) from "
+                             "dual")
+                      .AsString(),
+                  "1");
+    else
+        EXPECT_EQ(db::ConnectionValue(database.Handle(), "QORDA.SET_NLS_PARAMETERS"),
+                  rtl::Variant(true));
 }
 
-TEST(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {
-    SchemaDatabase database("pkg_erro_db");
+TEST_P(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {
+    SchemaDatabase database("pkg_erro_db", GetParam());
     const char* sql = "select qorda.pkg_erro.mensagem_erro(:1) mensagem from dual";
     EXPECT_EQ(database.Value(sql, {rtl::Variant("no such table: QORDA_VEN.NADA")}).AsString(),
               "Tabela ou visão inexistente no banco de dados: QORDA_VEN.NADA.");
@@ -51,14 +65,16 @@ TEST(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {
         raw = e.what();
     }
     ASSERT_FALSE(raw.empty());
+    // The server names the column alone, as it gives it.
     EXPECT_EQ(database.Value(sql, {rtl::Variant(raw)}).AsString(),
-              "Campo obrigatório não preenchido: QORDA.CLAUSULA_IN.NUMERO.");
+              database.OnServer() ? "Campo obrigatório não preenchido: numero."
+                                  : "Campo obrigatório não preenchido: QORDA.CLAUSULA_IN.NUMERO.");
 }
 
 // The platform's own messages go through the same patterns as the database's, in the session's
 // language: 1 Portuguese (also without a language), 2 Spanish, 3 English.
-TEST(PkgErro, TranslatesIntoTheSessionLanguage) {
-    SchemaDatabase database("pkg_erro_idioma_db");
+TEST_P(PkgErro, TranslatesIntoTheSessionLanguage) {
+    SchemaDatabase database("pkg_erro_idioma_db", GetParam());
     const char* sql = "select qorda.pkg_erro.mensagem_erro(:1, :2) mensagem from dual";
     const struct {
         const char* raw;
@@ -95,13 +111,14 @@ TEST(PkgErro, TranslatesIntoTheSessionLanguage) {
               0);
 }
 
-TEST(PkgInconsistenciaContabil, RecordsPendingErrorsOnceAndClears) {
-    SchemaDatabase database("inconsistencia_db");
+TEST_P(PkgInconsistenciaContabil, RecordsPendingErrorsOnceAndClears) {
+    SchemaDatabase database("inconsistencia_db", GetParam());
     const auto log = [&](int sequential, const char* description) {
         database.Exec("insert into qorda_fis.log_contabilizacao (sequencial_log, codigo_empresa, "
                       "data, chave, especie, documento, descricao_erro) "
-                      "values (:1, 1, 45000, 'NF-1', 'NFS', '1', :2)",
-                      {rtl::Variant(sequential), rtl::Variant(description)});
+                      "values (:1, 1, :3, 'NF-1', 'NFS', '1', :2)",
+                      {rtl::Variant(sequential), rtl::Variant(description),
+                       rtl::Variant(rtl::EncodeDate(2023, 3, 15))});
     };
     const char* count = "select count(*) from qorda_fis.inconsistencia_contabilizacao";
     const char* record = "BEGIN"
@@ -129,17 +146,26 @@ TEST(PkgInconsistenciaContabil, RecordsPendingErrorsOnceAndClears) {
               "CTB_ONLINE: HISTORICO INVALIDO");
 }
 
-class StockBalance : public ::testing::Test {
+class StockBalance : public testing_db::OnBothBackends {
 protected:
     void SetUp() override {
-        rtl::SetClock([] { return rtl::EncodeDateTime(2024, 6, 10, 15, 30, 0); });
+        OnBothBackends::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        database_.emplace("stock_db", GetParam());
+        // The balance is taken at SYSDATE: the library's clock on the embedded engine, the
+        // server's own there. The moves are dated from the day that clock gives.
+        if (!OnServer())
+            rtl::SetClock([] { return rtl::EncodeDateTime(2024, 6, 10, 15, 30, 0); });
+        const rtl::TDateTime today = rtl::Date();
         const auto move = [&](int warehouse, int day, const char* type, double weight,
                               int quantity) {
-            database.Exec("insert into qorda_mat.movimento_estoque (codigo_empresa, "
-                          "codigo_almoxarifado, codigo_material, data_movimento, "
-                          "tipo_movimento, peso, quantidade) values (1, :1, 7, :2, :3, :4, :5)",
-                          {rtl::Variant(warehouse), rtl::Variant(rtl::EncodeDate(2024, 6, day)),
-                           rtl::Variant(type), rtl::Variant(weight), rtl::Variant(quantity)});
+            database_->Exec("insert into qorda_mat.movimento_estoque (codigo_empresa, "
+                            "codigo_almoxarifado, codigo_material, data_movimento, "
+                            "tipo_movimento, peso, quantidade) values (1, :1, 7, :2, :3, :4, :5)",
+                            {rtl::Variant(warehouse),
+                             rtl::Variant(rtl::TDateTime(today.value + (day - 10))),
+                             rtl::Variant(type), rtl::Variant(weight), rtl::Variant(quantity)});
         };
         move(101, 1, "E", 100.5, 10);
         move(102, 2, "E", 50.0, 5);
@@ -150,7 +176,7 @@ protected:
     void TearDown() override { rtl::SetClock({}); }
 
     std::pair<double, double> Balance(double company, double warehouse, double material) {
-        db::TQuery query(database.Name());
+        db::TQuery query(database_->Name());
         query.SQL().Add("select PESO, QUANTIDADE");
         query.SQL().Add("  from TABLE(QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL(");
         query.SQL().Add("       :empresa, :almoxarifado, :material, trunc(sysdate)))");
@@ -162,30 +188,29 @@ protected:
         return {query.FieldByName("PESO").AsFloat(), query.FieldByName("QUANTIDADE").AsFloat()};
     }
 
-    SchemaDatabase database{"stock_db"};
+    std::optional<SchemaDatabase> database_;
 };
 
-TEST_F(StockBalance, WarehouseZeroSumsEveryWarehouse) {
+TEST_P(StockBalance, WarehouseZeroSumsEveryWarehouse) {
     const auto [weight, quantity] = Balance(1, 0, 7);
     EXPECT_DOUBLE_EQ(weight, 121.25);
     EXPECT_DOUBLE_EQ(quantity, 13);
 }
 
-TEST_F(StockBalance, OneWarehouse) {
+TEST_P(StockBalance, OneWarehouse) {
     const auto [weight, quantity] = Balance(1, 101, 7);
     EXPECT_DOUBLE_EQ(weight, 71.25);
     EXPECT_DOUBLE_EQ(quantity, 8);
     EXPECT_DOUBLE_EQ(Balance(1, 102, 7).first, 50.0);
 }
 
-TEST_F(StockBalance, NothingMovedGivesZero) {
+TEST_P(StockBalance, NothingMovedGivesZero) {
     EXPECT_EQ(Balance(2, 0, 7), std::make_pair(0.0, 0.0));
     EXPECT_EQ(Balance(1, 0, 8), std::make_pair(0.0, 0.0));
 }
 
-TEST(PermissaoEmpresa, GrantsFromThePermissionTable) {
-    SchemaDatabase database("permissao_db");
-    db::SetConnectionUser(database.Handle(), "VENDEDOR");
+TEST_P(PermissaoEmpresa, GrantsFromThePermissionTable) {
+    SchemaDatabase database("permissao_db", GetParam(), "vendedor");
     const char* sql = "select QORDA.PERMISSAO_EMPRESA(:1) from dual";
     // No rows: no restriction.
     EXPECT_EQ(database.Value(sql, {rtl::Variant(2.0)}).AsInteger(), 1);
@@ -198,5 +223,11 @@ TEST(PermissaoEmpresa, GrantsFromThePermissionTable) {
     EXPECT_EQ(database.Value("select QORDA.PERMISSAO_EMPRESA(2, 'gerente') from dual").AsInteger(),
               1);
 }
+
+QORDA_SCHEMA_ON_BOTH_BACKENDS(PkgQorda);
+QORDA_SCHEMA_ON_BOTH_BACKENDS(PkgErro);
+QORDA_SCHEMA_ON_BOTH_BACKENDS(PkgInconsistenciaContabil);
+QORDA_SCHEMA_ON_BOTH_BACKENDS(PermissaoEmpresa);
+QORDA_SCHEMA_ON_BOTH_BACKENDS(StockBalance);
 
 } // namespace

@@ -12,7 +12,7 @@ protected:
     std::string ConfigCount() { return Select("SELECT COUNT(*) FROM QORDA.CONFIG_QORDA")[0][0]; }
 };
 
-TEST_F(Blocks, StepsRunInOrderAndCountTheirRows) {
+TEST_P(Blocks, StepsRunInOrderAndCountTheirRows) {
     auto q = Query("BEGIN\n"
                    "  INSERT INTO QORDA.CONFIG_QORDA (CALCULO_FATURAMENTO, TABELA_PAUTA) "
                    "VALUES ('N', :t);\n"
@@ -28,7 +28,7 @@ TEST_F(Blocks, StepsRunInOrderAndCountTheirRows) {
     EXPECT_EQ(Select("SELECT QORDA.PKG_TESTE.GET_EMPRESA FROM DUAL"), Rows{{"8"}});
 }
 
-TEST_F(Blocks, AFailingStepUndoesTheWholeBlock) {
+TEST_P(Blocks, AFailingStepUndoesTheWholeBlock) {
     const std::string block = "BEGIN INSERT INTO QORDA.CONFIG_QORDA VALUES ('N', 1); "
                               "DELETE QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO > 0; "
                               "QORDA.PKG_TESTE.FALHA('ORA-20001: falhou'); END;";
@@ -43,12 +43,12 @@ TEST_F(Blocks, AFailingStepUndoesTheWholeBlock) {
     EXPECT_EQ(Select("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), Rows{{"3"}});
 }
 
-TEST_F(Blocks, ProcedureWithoutArguments) {
+TEST_P(Blocks, ProcedureWithoutArguments) {
     Exec("begin qorda.pkg_teste.limpa; end;");
     EXPECT_EQ(ConfigCount(), "0");
 }
 
-TEST_F(Blocks, UnknownProcedureIsAnErrorNamingIt) {
+TEST_P(Blocks, UnknownProcedureIsAnErrorNamingIt) {
     try {
         Exec("BEGIN QORDA.PKG_NENHUM.FAZ(1); END;");
         FAIL() << "no error";
@@ -56,6 +56,8 @@ TEST_F(Blocks, UnknownProcedureIsAnErrorNamingIt) {
         EXPECT_NE(e.EngineMessage().find("QORDA.PKG_NENHUM.FAZ"), std::string::npos) << e.what();
     }
 }
+
+QORDA_ON_BOTH_BACKENDS(Blocks);
 
 } // namespace
 } // namespace dbtest

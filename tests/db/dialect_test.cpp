@@ -5,15 +5,25 @@
 
 #include "db/dberror.h"
 #include "db/rewriter.h"
+#include "rtl/datetime.h"
+
+#include <iostream>
 
 namespace dbtest {
 namespace {
+
+// Where a case reads the library's clock, which only the embedded engine follows: on the server
+// SYSDATE is the server's clock, as on Oracle.
+constexpr bool kLibraryClock = true;
 
 struct DialectCase {
     const char* name;
     std::string sql;
     ParamList params;
     Rows rows;
+    bool libraryClock = false;
+    // Why the server does not give Oracle's result yet (the case is not run there), or null.
+    const char* serverGap = nullptr;
 };
 
 const std::vector<DialectCase>& Cases() {
@@ -22,12 +32,19 @@ const std::vector<DialectCase>& Cases() {
         {"sysdate reads as a date-time",
          "SELECT SYSDATE \"Data\" FROM DUAL",
          {},
-         {{"15/03/2024 10:30:00"}}},
-        {"trunc of a date is the day", "select trunc(sysdate) from dual", {}, {{"15/03/2024"}}},
+         {{"15/03/2024 10:30:00"}},
+         kLibraryClock},
+        {"trunc of a date is the day",
+         "select trunc(sysdate) from dual",
+         {},
+         {{"15/03/2024"}},
+         kLibraryClock},
         {"date arithmetic on day counts",
          "SELECT TRUNC(SYSDATE) - FUNDACAO FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
          {},
-         {{"0"}}},
+         {{"0"}},
+         kLibraryClock,
+         "orafce's TRUNC of a date is a timestamp; minus a date it gives an interval"},
         {"user", "SELECT USER U FROM DUAL", {}, {{"TESTER"}}},
         {"schema table with any case and spacing",
          "select razao_social from qorda_fis . empresa where codigo_empresa = :c",
@@ -66,12 +83,16 @@ const std::vector<DialectCase>& Cases() {
          "SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois', 'outro'), "
          "DECODE(5, 1, 'um'), DECODE(5, 1, 'um', 'padrao'), DECODE('2', 2, 'num') FROM DUAL",
          {},
-         {{"nulo", "dois", "", "padrao", "num"}}},
+         {{"nulo", "dois", "", "padrao", "num"}},
+         false,
+         "orafce's DECODE cannot take an untyped NULL as its first argument"},
         {"to_char number masks",
          "SELECT TO_CHAR(5, '09'), TO_CHAR(42, 'FM000000'), TO_CHAR(1234, 'FM00000000'), "
          "TO_CHAR(1234.5, '999G990D00'), TO_CHAR(-7, 'FM09'), TO_CHAR(123, '09') FROM DUAL",
          {},
-         {{" 05", "000042", "00001234", "   1.234,50", "-07", "###"}}},
+         {{" 05", "000042", "00001234", "   1.234,50", "-07", "###"}},
+         false,
+         "the server formats G and D by its C locale and overflows one '#' short"},
         {"to_char date masks",
          "SELECT TO_CHAR(D, 'DD/MM/YYYY'), TO_CHAR(D, 'HH24:MI:SS'), TO_CHAR(D, 'DD/MM/YYYY "
          "HH24:MI:SS'), TO_CHAR(D, 'YYYY'), TO_CHAR(D, 'MM') FROM (SELECT "
@@ -155,9 +176,14 @@ const std::vector<DialectCase>& Cases() {
 
 class DialectCases : public DbFixture {};
 
-TEST_F(DialectCases, EveryCaseGivesItsRows) {
+TEST_P(DialectCases, EveryCaseGivesItsRows) {
     for (const auto& c : Cases()) {
         SCOPED_TRACE(c.name);
+        if (OnServer() && (c.libraryClock || c.serverGap != nullptr)) {
+            if (c.serverGap != nullptr)
+                std::cout << "[ GAP      ] " << c.name << ": " << c.serverGap << "\n";
+            continue;
+        }
         try {
             EXPECT_EQ(Select(c.sql, c.params), c.rows) << c.sql;
         } catch (const std::exception& e) {
@@ -166,14 +192,38 @@ TEST_F(DialectCases, EveryCaseGivesItsRows) {
     }
 }
 
-TEST_F(DialectCases, PackageStateIsPerConnection) {
-    Exec("BEGIN QORDA.PKG_TESTE.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
-    EXPECT_EQ(Select("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual"), Rows{{"3"}});
-    auto other = db::OpenConnection(":memory:");
-    EXPECT_TRUE(db::ConnectionValue(other.get(), "EMPRESA").IsNull());
+TEST_P(DialectCases, SysdateIsTheDatabaseClockToTheSecond) {
+    auto q = Query("SELECT SYSDATE, TRUNC(SYSDATE) FROM DUAL");
+    q->Open();
+    EXPECT_EQ(q->Fields(0).DataType(), db::TFieldType::DateTime);
+    // The embedded engine's clock is the library's; the server's is its own.
+    if (OnServer())
+        rtl::SetClock({});
+    const rtl::TDateTime expected = rtl::Now();
+    EXPECT_NEAR(q->Fields(0).AsDateTime().value, expected.value, 5.0 / 86400);
+    EXPECT_EQ(q->Fields(1).AsDateTime(), rtl::DateOf(q->Fields(0).AsDateTime()));
 }
 
-TEST_F(DialectCases, SessionMarkerDeleteTakesExactlyTheMarkerRows) {
+TEST_P(DialectCases, PackageStateIsPerConnection) {
+    Exec("BEGIN QORDA.PKG_TESTE.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
+    EXPECT_EQ(Select("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual"), Rows{{"3"}});
+    // Another connection to the same database has a package state of its own.
+    db::TDatabase other("Outra_Base");
+    db::ConnectionPtr otherConnection;
+    if (OnServer()) {
+        other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
+        other.Open();
+    } else {
+        otherConnection = db::OpenConnection(":memory:");
+        other.SetHandle(otherConnection.get());
+    }
+    db::TQuery q("Outra_Base");
+    q.SQL().SetText("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual");
+    q.Open();
+    EXPECT_TRUE(q.Fields(0).IsNull());
+}
+
+TEST_P(DialectCases, SessionMarkerDeleteTakesExactlyTheMarkerRows) {
     int order = 0;
     for (const char* name : {"*BDE*SERVER NAME", "*BDE*LANGUAGE", "*bde*x", "x*BDE*", "*BDE*",
                              "*BDExLANGUAGE", "outro"})
@@ -206,6 +256,8 @@ TEST(Rewriter, AliasDotColumnIsNotASchema) {
     const auto r = db::Rewrite("SELECT E.RAZAO_SOCIAL FROM QORDA_FIS.EMPRESA E");
     EXPECT_EQ(r.statements[0], "SELECT E.RAZAO_SOCIAL FROM \"QORDA_FIS.EMPRESA\" E");
 }
+
+QORDA_ON_BOTH_BACKENDS(DialectCases);
 
 } // namespace
 } // namespace dbtest

@@ -52,7 +52,7 @@ TEST(QueryParams, ChangingTheStatementKeepsValuesOfNamesThatRemain) {
 
 class QueryParamValues : public DbFixture {};
 
-TEST_F(QueryParamValues, AParameterWithoutValueIsAnErrorNamingIt) {
+TEST_P(QueryParamValues, AParameterWithoutValueIsAnErrorNamingIt) {
     auto q = Query("SELECT * FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo");
     try {
         q->Open();
@@ -63,7 +63,7 @@ TEST_F(QueryParamValues, AParameterWithoutValueIsAnErrorNamingIt) {
     }
 }
 
-TEST_F(QueryParamValues, TypedValuesAndNullReachTheEngine) {
+TEST_P(QueryParamValues, TypedValuesAndNullReachTheEngine) {
     auto q = Query("SELECT :f, :i, :s, :d, :n FROM DUAL");
     q->ParamByName("f").SetAsFloat(2.5);
     q->ParamByName("i").SetAsInteger(7);
@@ -78,6 +78,8 @@ TEST_F(QueryParamValues, TypedValuesAndNullReachTheEngine) {
     EXPECT_EQ(q->Fields(3).AsDateTime(), rtl::EncodeDate(2024, 1, 2));
     EXPECT_TRUE(q->Fields(4).IsNull());
 }
+
+QORDA_ON_BOTH_BACKENDS(QueryParamValues);
 
 } // namespace
 } // namespace dbtest

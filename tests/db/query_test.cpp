@@ -9,7 +9,7 @@ namespace {
 
 class Queries : public DbFixture {};
 
-TEST_F(Queries, NavigatesOverTheMaterialisedRows) {
+TEST_P(Queries, NavigatesOverTheMaterialisedRows) {
     auto q = Query("SELECT CODIGO_PRODUTO FROM QORDA_VEN.PRODUTO ORDER BY 1");
     int afterOpen = 0;
     q->AfterOpen = [&](db::TQuery& self) { afterOpen = self.RecordCount(); };
@@ -40,7 +40,7 @@ TEST_F(Queries, NavigatesOverTheMaterialisedRows) {
     EXPECT_THROW(q->Next(), db::EDatabaseError);
 }
 
-TEST_F(Queries, AnEmptyResultIsBofAndEofWithNullFields) {
+TEST_P(Queries, AnEmptyResultIsBofAndEofWithNullFields) {
     auto q = Query("SELECT RAZAO_SOCIAL, CODIGO_EMPRESA FROM QORDA_FIS.EMPRESA WHERE 1 = 0");
     q->Open();
     EXPECT_TRUE(q->Eof());
@@ -51,7 +51,7 @@ TEST_F(Queries, AnEmptyResultIsBofAndEofWithNullFields) {
     EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA").AsFloat(), 0.0);
 }
 
-TEST_F(Queries, FieldTypesAndTextRules) {
+TEST_P(Queries, FieldTypesAndTextRules) {
     auto q = Query("SELECT E.FUNDACAO, E.CODIGO_EMPRESA, E.RAZAO_SOCIAL, E.LOGOTIPO, "
                    "TRUNC(E.FUNDACAO) DIA, 3.0 INTEIRO, 2.5 MEIO, NULL NADA, "
                    "E.RAMO_ATIVIDADE FROM QORDA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = 1");
@@ -77,7 +77,7 @@ TEST_F(Queries, FieldTypesAndTextRules) {
     EXPECT_EQ(q->FindField("nao_existe"), nullptr);
 }
 
-TEST_F(Queries, ChangingTheStatementClosesTheQuery) {
+TEST_P(Queries, ChangingTheStatementClosesTheQuery) {
     auto q = Query("SELECT 1 FROM DUAL");
     q->Open();
     q->SQL().Add("UNION ALL SELECT 2 FROM DUAL");
@@ -88,7 +88,7 @@ TEST_F(Queries, ChangingTheStatementClosesTheQuery) {
     EXPECT_FALSE(q->Active());
 }
 
-TEST_F(Queries, ReopeningRunsTheStatementAgainWithNewValues) {
+TEST_P(Queries, ReopeningRunsTheStatementAgainWithNewValues) {
     auto q =
         Query("SELECT RAZAO_SOCIAL FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :c", {{"c", 1.0}});
     q->Open();
@@ -106,7 +106,7 @@ struct ErrorCase {
     std::string expected;
 };
 
-TEST_F(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
+TEST_P(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
     const std::vector<ErrorCase> cases = {
         {"unknown table", "SELECT * FROM QORDA.NAO_EXISTE", "", "QORDA.NAO_EXISTE"},
         {"unknown column", "SELECT COLUNA_NENHUMA FROM QORDA_FIS.EMPRESA", "", "COLUNA_NENHUMA"},
@@ -139,7 +139,7 @@ TEST_F(Queries, FailuresRaiseDatabaseErrorsCarryingTheStatement) {
 
 // Fields by name: any case, the first of two columns of one name, names that differ only past
 // their eighth byte, and the columns of the statement now open after a reopen with other SQL.
-TEST_F(Queries, FieldsAreFoundByNameWithoutRegardToCase) {
+TEST_P(Queries, FieldsAreFoundByNameWithoutRegardToCase) {
     auto q = Query("SELECT 1 CODIGO_NATUREZA_OPERACAO, 2 CODIGO_NATUREZA_OPERACAX, 3 Dup, 4 DUP, "
                    "5 \"x\" FROM DUAL");
     q->Open();
@@ -167,7 +167,7 @@ TEST_F(Queries, FieldsAreFoundByNameWithoutRegardToCase) {
     EXPECT_EQ(q->FindField("outra"), nullptr);
 }
 
-TEST_F(Queries, CachedUpdatesChangeOnlyTheRowsInMemory) {
+TEST_P(Queries, CachedUpdatesChangeOnlyTheRowsInMemory) {
     auto q = Query("SELECT CODIGO_PRODUTO, DESCRICAO FROM QORDA_VEN.PRODUTO ORDER BY 1");
     q->Open();
     EXPECT_THROW(q->Edit(), db::EDatabaseError); // not cached: read-only
@@ -189,6 +189,8 @@ TEST_F(Queries, CachedUpdatesChangeOnlyTheRowsInMemory) {
     EXPECT_EQ(Select("SELECT DESCRICAO FROM QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 102"),
               Rows{{"ALCATRA KG"}});
 }
+
+QORDA_ON_BOTH_BACKENDS(Queries);
 
 } // namespace
 } // namespace dbtest

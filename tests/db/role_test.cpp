@@ -32,13 +32,14 @@ protected:
     }
 };
 
-TEST_F(Roles, TheRightPasswordEnablesTheRole) {
+TEST_P(Roles, TheRightPasswordEnablesTheRole) {
     EXPECT_NO_THROW(Exec("SET ROLE QORDA_USER IDENTIFIED BY \"Sen#a-Certa\""));
     EXPECT_NO_THROW(Exec("set role qorda_user identified by :senha", {{"senha", "Sen#a-Certa"}}));
-    EXPECT_EQ(db::ConnectionValue(connection_.get(), "SESSION_ROLE").AsString(), "QORDA_USER");
+    if (!OnServer()) // the embedded engine keeps the enabled role with its connection
+        EXPECT_EQ(db::ConnectionValue(connection_.get(), "SESSION_ROLE").AsString(), "QORDA_USER");
 }
 
-TEST_F(Roles, AWrongPasswordFailsWithoutShowingIt) {
+TEST_P(Roles, AWrongPasswordFailsWithoutShowingIt) {
     const auto error = ErrorOf("SET ROLE QORDA_USER IDENTIFIED BY SenhaErrada-123");
     EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
     EXPECT_EQ(error.find("SenhaErrada"), std::string::npos) << error;
@@ -49,14 +50,14 @@ TEST_F(Roles, AWrongPasswordFailsWithoutShowingIt) {
     EXPECT_NE(ErrorOf("SET ROLE QORDA_USER").find("ORA-01979"), std::string::npos);
 }
 
-TEST_F(Roles, AnUnknownRoleOrNoSettingFails) {
+TEST_P(Roles, AnUnknownRoleOrNoSettingFails) {
     EXPECT_NE(ErrorOf("SET ROLE OUTRO IDENTIFIED BY x").find("ORA-01919"), std::string::npos);
     db::SetRolePasswordProvider({});
     EXPECT_NE(ErrorOf("SET ROLE QORDA_USER IDENTIFIED BY \"Sen#a-Certa\"").find("ORA-01919"),
               std::string::npos);
 }
 
-TEST_F(Roles, NoErrorTextRepeatsThePassword) {
+TEST_P(Roles, NoErrorTextRepeatsThePassword) {
     // Each of these fails somewhere else in the layer: the rewriter, the block runner, the role
     // check. None may show the password, however it is spelled.
     const std::vector<std::string> statements = {
@@ -94,6 +95,8 @@ TEST(SecretMask, AMessageQuotingAPieceOfThePasswordIsMaskedToo) {
     EXPECT_EQ(std::string(error.what()).find("Cofre"), std::string::npos) << error.what();
     EXPECT_EQ(error.EngineMessage().find("Cofre"), std::string::npos);
 }
+
+QORDA_ON_BOTH_BACKENDS(Roles);
 
 } // namespace
 } // namespace dbtest

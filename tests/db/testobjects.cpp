@@ -4,7 +4,72 @@
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
 
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
 namespace dbtest {
+
+namespace {
+
+// The server's versions of the test objects, as the server packages are written: PACKAGE.NAME is
+// the function PACKAGE__NAME of the schema, package state lives in the session's settings.
+constexpr const char* kServerObjects = R"sql(
+CREATE SCHEMA QORDA;
+CREATE SCHEMA QORDA_FIS;
+CREATE SCHEMA QORDA_VEN;
+CREATE SCHEMA QORDA_MAT;
+CREATE FUNCTION QORDA.PKG_TESTE__GET_EMPRESA() RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT NULLIF(current_setting('qorda_teste.empresa', true), '')::numeric $$;
+CREATE FUNCTION QORDA.PKG_TESTE__SET_EMPRESA(empresa numeric) RETURNS void LANGUAGE sql AS $$
+    SELECT set_config('qorda_teste.empresa', COALESCE(trunc(empresa)::text, ''), false) $$;
+CREATE FUNCTION QORDA.PKG_TESTE__DOBRO(x numeric) RETURNS numeric LANGUAGE sql AS $$
+    SELECT x * 2 $$;
+CREATE FUNCTION QORDA.PKG_TESTE__FALHA(mensagem text) RETURNS void LANGUAGE plpgsql AS $$
+    BEGIN RAISE EXCEPTION '%', mensagem; END $$;
+CREATE FUNCTION QORDA.TESTE_SOMA(a numeric, b numeric) RETURNS numeric LANGUAGE sql AS $$
+    SELECT trunc(a) + trunc(b) $$;
+CREATE FUNCTION QORDA_MAT.PKG_TESTE__SALDO(empresa numeric, almoxarifado numeric,
+                                           material numeric, data timestamp)
+RETURNS TABLE (PESO numeric, QUANTIDADE numeric) LANGUAGE sql AS $$
+    SELECT material * 1.5, trunc(empresa) + trunc(almoxarifado) WHERE material <> 0 $$;
+)sql";
+
+// Created after the tables it empties.
+constexpr const char* kServerProcedures = R"sql(
+CREATE FUNCTION QORDA.PKG_TESTE__LIMPA() RETURNS void LANGUAGE sql AS $$
+    DELETE FROM QORDA.CONFIG_QORDA $$;
+)sql";
+
+// The session user the statements see as USER, as the embedded connection is told it.
+constexpr const char* kTester = R"sql(
+DO $$ BEGIN CREATE ROLE tester LOGIN SUPERUSER;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$;
+)sql";
+
+void RunOnServer(PGconn* connection, const char* sql) {
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(connection, sql), PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
+}
+
+} // namespace
+
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
+    return info.param == db::Target::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+void DbFixture::OpenServer(const std::string& uri) {
+    scratch_.emplace(uri);
+    database_->SetParam("SERVER NAME", peers::AsUser(scratch_->Uri(), "tester"));
+    {
+        const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(PQconnectdb(scratch_->Uri().c_str()),
+                                                               PQfinish);
+        RunOnServer(admin.get(), kTester);
+        RunOnServer(admin.get(), kServerObjects);
+    }
+    database_->Open();
+}
 
 void RegisterTestObjects() {
     static const bool registered = [] {
@@ -44,10 +109,15 @@ void RegisterTestObjects() {
 void DbFixture::SetUp() {
     RegisterTestObjects();
     rtl::SetClock([] { return rtl::EncodeDateTime(2024, 3, 15, 10, 30, 0); });
-    connection_ = db::OpenConnection(":memory:");
     database_ = std::make_unique<db::TDatabase>("Data_Base");
-    database_->SetHandle(connection_.get());
-    db::SetConnectionUser(connection_.get(), "TESTER");
+    if (OnServer()) {
+        QORDA_NEED_POSTGRES(uri);
+        OpenServer(*uri);
+    } else {
+        connection_ = db::OpenConnection(":memory:");
+        database_->SetHandle(connection_.get());
+        db::SetConnectionUser(connection_.get(), "TESTER");
+    }
     for (const char* ddl : {
              "CREATE TABLE QORDA.QORDA_SESSION (NAME VARCHAR2(60), C_VALUE VARCHAR2(200), "
              "N_VALUE NUMBER)",
@@ -57,21 +127,33 @@ void DbFixture::SetUp() {
              "NUMBER, DESCRICAO VARCHAR2(60), PRECO NUMBER(12,4))",
              "CREATE TABLE QORDA.CONFIG_QORDA (CALCULO_FATURAMENTO VARCHAR2(1), TABELA_PAUTA "
              "NUMBER)",
-             "INSERT INTO QORDA_FIS.EMPRESA VALUES (1, 'Frigorífico Um', X'89504E47', "
-             "'FRIGORIFICO', 45366.5)",
-             "INSERT INTO QORDA_FIS.EMPRESA VALUES (2, 'Distribuidora Dois', NULL, NULL, "
-             "45366)",
              "INSERT INTO QORDA_VEN.PRODUTO VALUES (10, 101, 'PICANHA BOVINA KG', 59.9)",
              "INSERT INTO QORDA_VEN.PRODUTO VALUES (11, 102, 'ALCATRA KG', 42)",
              "INSERT INTO QORDA_VEN.PRODUTO VALUES (12, 103, 'COSTELA KG', 25.5)",
              "INSERT INTO QORDA.CONFIG_QORDA VALUES ('S', 7)",
          })
         Exec(ddl);
+    // A picture and dates go in as values: each engine stores them its own way.
+    const std::string insert = "INSERT INTO QORDA_FIS.EMPRESA VALUES (:codigo, :razao, :logotipo, "
+                               ":ramo, :fundacao)";
+    Exec(insert, {{"codigo", 1},
+                  {"razao", "Frigorífico Um"},
+                  {"logotipo", std::string("\x89PNG")},
+                  {"ramo", "FRIGORIFICO"},
+                  {"fundacao", rtl::EncodeDateTime(2024, 3, 15, 12, 0, 0)}});
+    Exec(insert, {{"codigo", 2},
+                  {"razao", "Distribuidora Dois"},
+                  {"logotipo", rtl::Variant()},
+                  {"ramo", rtl::Variant()},
+                  {"fundacao", rtl::EncodeDate(2024, 3, 15)}});
+    if (OnServer())
+        RunOnServer(database_->ServerHandle(), kServerProcedures);
 }
 
 void DbFixture::TearDown() {
     database_.reset();
     connection_.reset();
+    scratch_.reset();
     rtl::SetClock({});
 }
 

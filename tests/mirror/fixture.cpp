@@ -3,10 +3,12 @@
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 
 #include "database/schema.h"
+#include "database/serverdemo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "db/query.h"
 #include "textprint/hooks.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -33,13 +35,32 @@ constexpr const char* kDados[] = {
 
 } // namespace
 
-MirrorFixture::MirrorFixture()
-    : connection_(db::OpenConnection(":memory:", true)), database_("MIRROR_TEST"),
-      module_(std::make_unique<TDataModule_Library>()) {
-    qordadb::CreateSchema(connection_.get());
-    database_.SetHandle(connection_.get());
+db::Target Available(db::Target wanted) {
+    return wanted == db::Target::PostgreSQL && peers::PostgresUri() ? wanted : db::Target::SQLite;
+}
+
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
+    return info.param == db::Target::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+MirrorFixture::MirrorFixture(db::Target backend)
+    : database_("MIRROR_TEST"), module_(std::make_unique<TDataModule_Library>()) {
     DataModule_Library = module_.get();
-    module_->Database1.SetHandle(connection_.get());
+    if (Available(backend) == db::Target::PostgreSQL) {
+        scratch_.emplace(*peers::PostgresUri());
+        database_.SetParam("SERVER NAME", scratch_->Uri());
+        database_.Open();
+        ExecNative("BEGIN");
+        qordadb::CreateServerSchema(database_.ServerHandle());
+        ExecNative("COMMIT");
+        // The library shares the host's session, as DBSync binds it.
+        module_->Database1.SetServerHandle(database_.ServerHandle());
+    } else {
+        connection_ = db::OpenConnection(":memory:", true);
+        qordadb::CreateSchema(connection_.get());
+        database_.SetHandle(connection_.get());
+        module_->Database1.SetHandle(connection_.get());
+    }
     for (const char* sql : kDados)
         Exec(sql);
     Exec("BEGIN QORDA.PKG_QORDA.SET_EMPRESA(1); END;");
@@ -65,6 +86,15 @@ void MirrorFixture::Exec(const std::string& sql, const std::vector<rtl::Variant>
 }
 
 void MirrorFixture::ExecNative(const char* sql) {
+    if (OnServer()) {
+        PGresult* result = PQexec(database_.ServerHandle(), sql);
+        const auto status = PQresultStatus(result);
+        const std::string message = PQresultErrorMessage(result);
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw std::runtime_error(message);
+        return;
+    }
     if (sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(connection_.get()));
 }
@@ -104,7 +134,8 @@ void MirrorFixture::AddNota(const Nota& n) {
          "FRETE, DESPESAS_ACESSORIAS, VALOR_TOTAL, TIPO_FRETE, PLACA_VEICULO, QUANTIDADE_VOLUMES, "
          "ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, OBSERVACOES_CORPO, OBSERVACOES, SELO_FISCAL, "
          "VALOR_DESCONTO_SUFRAMA) "
-         "VALUES (:P1, :P2, '1', 1, :P3, '5.101', :P4, 1, 46023, 46024, :P5, :P6, :P7, :P8, 4.5, "
+         "VALUES (:P1, :P2, '1', 1, :P3, '5.101', :P4, 1, TO_DATE('01/01/2026', 'DD/MM/YYYY'), "
+         "TO_DATE('02/01/2026', 'DD/MM/YYYY'), :P5, :P6, :P7, :P8, 4.5, "
          "7.25, :P9, :P10, :P11, 2, :P12, :P13, 'MLV1A23', 12, :P14, 321.5, 300.25, :P15, "
          "'OBS DO RODAPE', :P16, :P17)",
          {n.sequencial, n.numero, n.origem, cliente, n.ufNota, n.baseIcms, n.impostoIcms,

@@ -6,11 +6,15 @@
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
+#include "../support/scratchserver.h" // also built into the mirror benchmark
 #include "db/database.h"
 #include "db/dialect.h"
+#include "db/target.h"
 #include "rtl/variant.h"
 #include "textprint/hooks.h"
 #include "textprint/pagemodel.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -55,9 +59,14 @@ struct Parametros {
     int calculaIcmsSobreFrete = 0;
 };
 
+// The engine a fixture is built on: the one asked for, or the embedded one when no test server
+// runs (the test then skips or fails by QORDA_NEED_POSTGRES before using it).
+db::Target Available(db::Target wanted);
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info);
+
 class MirrorFixture {
 public:
-    MirrorFixture();
+    explicit MirrorFixture(db::Target backend = db::Target::SQLite);
     ~MirrorFixture();
     MirrorFixture(const MirrorFixture&) = delete;
     MirrorFixture& operator=(const MirrorFixture&) = delete;
@@ -65,6 +74,7 @@ public:
     const std::string& Name() const { return database_.DatabaseName(); }
 
     void Exec(const std::string& sql, const std::vector<rtl::Variant>& values = {});
+    bool OnServer() const { return scratch_.has_value(); }
     // A statement run natively on the connection (transaction control).
     void ExecNative(const char* sql);
     void SetParametros(const Parametros& p);
@@ -89,6 +99,7 @@ public:
     std::string PortaImpressao = textprint::kPortaNula;
 
 private:
+    std::optional<peers::ScratchDatabase> scratch_;
     db::ConnectionPtr connection_;
     db::TDatabase database_;
     std::unique_ptr<TDataModule_Library> module_;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,9 +53,17 @@ int CountText(const textprint::Page& page, const std::string& text) {
                       [&](const textprint::Entry& e) { return e.text == text; }));
 }
 
-class LqnTest : public ::testing::Test {
+// The fixture on one engine, passed by the suites below.
+class LqnBase : public ::testing::Test {
 protected:
-    void SetUp() override { app::Application().EnsureWindow(); }
+    explicit LqnBase(db::Target backend)
+        : backend_(backend), fixture_(mirrortest::Available(backend)) {}
+    void SetUp() override {
+        if (backend_ == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+        app::Application().EnsureWindow();
+    }
 
     // Runs a firm's form over the selection as the host does: the print dialog answers with a
     // discarded port, and the Nodim form gets the page length its plan needs.
@@ -88,24 +97,36 @@ protected:
     void AddOrder(bool withDriver) {
         fixture_.Exec("INSERT INTO QORDA_FIN.AGENTE (CODIGO_AGENTE, NOME, NOME_FANTASIA, "
                       "TIPO_PESSOA) VALUES (5, 'AGENTE CINCO', 'CINCO REPRESENTACOES', 'F')");
-        fixture_.Exec("INSERT INTO QORDA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
-                      "CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_AGENTE, DATA_PEDIDO, PEDIDO_CLIENTE, "
-                      "SEQUENCIAL_ROMANEIO) VALUES (9, 4455, 1, 1, 5, 46000, 'PC-1', 77)");
+        fixture_.Exec(
+            "INSERT INTO QORDA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
+            "CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_AGENTE, DATA_PEDIDO, PEDIDO_CLIENTE, "
+            "SEQUENCIAL_ROMANEIO) VALUES (9, 4455, 1, 1, 5, TO_DATE('09/12/2025', 'DD/MM/YYYY'), "
+            "'PC-1', 77)");
         fixture_.Exec("INSERT INTO QORDA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, CODIGO_EMPRESA, NOME, "
                       "CPF) VALUES (3, 1, 'JOAO DA SILVA MOTORISTA', '12345678901')");
         fixture_.Exec(std::string("INSERT INTO QORDA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, "
                                   "CODIGO_EMPRESA, DATA_ROMANEIO, CODIGO_MOTORISTA) VALUES "
-                                  "(77, 1, 46000, ") +
+                                  "(77, 1, TO_DATE('09/12/2025', 'DD/MM/YYYY'), ") +
                       (withDriver ? "3" : "NULL") + ")");
         fixture_.AddNota(Nota{.origem = "A", .itens = 1});
         fixture_.Exec("UPDATE QORDA_VEN.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9, "
                       "SEQUENCIAL_ROMANEIO = 77, CODIGO_AGENTE = 5");
-        fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 1, 46053, 150)");
+        fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 1, "
+                      "TO_DATE('31/01/2026', 'DD/MM/YYYY'), 150)");
         fixture_.Select({1});
     }
 
+    db::Target backend_;
     MirrorFixture fixture_;
 };
+
+// Cases on both engines.
+class LqnTest : public ::testing::WithParamInterface<db::Target>, public LqnBase {
+protected:
+    LqnTest() : LqnBase(GetParam()) {}
+};
+
+const auto kBothEngines = ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL);
 
 // Where a placement puts each block; Lavrina and Quintavela share theirs.
 struct Placement {
@@ -121,8 +142,9 @@ struct Placement {
     int driverLine;
 };
 
-std::string PrintName(const ::testing::TestParamInfo<Placement>& info) {
-    return info.param.name;
+std::string PrintName(const ::testing::TestParamInfo<std::tuple<Placement, db::Target>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == db::Target::PostgreSQL ? "_PostgreSQL" : "_SQLite");
 }
 
 const std::vector<Expected> kHeaderLQ = {
@@ -273,15 +295,20 @@ const Placement kPlacements[] = {
      84},
 };
 
-class LqnPlacementTest : public LqnTest, public ::testing::WithParamInterface<Placement> {};
+class LqnPlacementTest : public ::testing::WithParamInterface<std::tuple<Placement, db::Target>>,
+                         public LqnBase {
+protected:
+    LqnPlacementTest() : LqnBase(std::get<1>(GetParam())) {}
+    const Placement& ThePlacement() const { return std::get<0>(GetParam()); }
+};
 
 TEST_P(LqnPlacementTest, HeaderPositions) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     ExpectEntries(PrintOne(p.run, Nota{.numero = 1234}), p.header);
 }
 
 TEST_P(LqnPlacementTest, ItemPositionsAndQuantityZeroLeavesOnlyTheQuantityOut) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     const auto& page =
         PrintOne(p.run, Nota{.itens = 2, .valorItem = 1234.5},
                  "UPDATE QORDA_VEN.ITEM_SAIDA_PRODUTO SET QUANTIDADE = 0 WHERE ITEM = 2");
@@ -298,7 +325,7 @@ TEST_P(LqnPlacementTest, ItemPositionsAndQuantityZeroLeavesOnlyTheQuantityOut) {
 }
 
 TEST_P(LqnPlacementTest, FooterPositions) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     ExpectEntries(
         PrintOne(p.run,
                  Nota{.itens = 2, .valorItem = 617.25, .baseIcms = 1234.5, .impostoIcms = 148.14}),
@@ -306,7 +333,7 @@ TEST_P(LqnPlacementTest, FooterPositions) {
 }
 
 TEST_P(LqnPlacementTest, OrderBlockAndDriverLineOnlyWhenTheLoadHasADriver) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     AddOrder(true);
     {
         const auto& page = Print(p.run).pages.at(0);
@@ -320,7 +347,7 @@ TEST_P(LqnPlacementTest, OrderBlockAndDriverLineOnlyWhenTheLoadHasADriver) {
 }
 
 TEST_P(LqnPlacementTest, NoOrderBlockForDirectSales) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     const auto& page = PrintOne(p.run, Nota{.origem = "S"});
     for (const Expected& e : p.order)
         EXPECT_EQ(At(page, e.line, e.col), nullptr) << e.line << "," << e.col;
@@ -330,7 +357,7 @@ TEST_P(LqnPlacementTest, NoOrderBlockForDirectSales) {
 // Fifteen order items at 10,00 with list prices of 20,00, but the first one's at 5,00: fourteen
 // are above their list price, twelve of them are listed in three groups of four.
 TEST_P(LqnPlacementTest, FiscalPriceListAndIcmsSummary) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     fixture_.Exec("UPDATE QORDA.CONFIG_QORDA SET TABELA_PAUTA = 3");
     fixture_.AddNota(Nota{.origem = "A", .itens = 15, .valorItem = 10});
     for (int produto = 101; produto <= 115; ++produto)
@@ -375,7 +402,7 @@ TEST_P(LqnPlacementTest, FiscalPriceListAndIcmsSummary) {
 }
 
 TEST_P(LqnPlacementTest, FreightAmountRule) {
-    const Placement& p = GetParam();
+    const Placement& p = ThePlacement();
     fixture_.AddNota(Nota{.frete = 50});
     fixture_.Select({1});
     const int line = p.footer[5].line;
@@ -394,9 +421,11 @@ TEST_P(LqnPlacementTest, FreightAmountRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, LqnPlacementTest, ::testing::ValuesIn(kPlacements), PrintName);
+INSTANTIATE_TEST_SUITE_P(Forms, LqnPlacementTest,
+                         ::testing::Combine(::testing::ValuesIn(kPlacements), kBothEngines),
+                         PrintName);
 
-TEST_F(LqnTest, NodimPrintsNoCompanyBlock) {
+TEST_P(LqnTest, NodimPrintsNoCompanyBlock) {
     const auto& page = PrintOne(&ImprimirEspelhoNodim, Nota{.numero = 1234});
     ExpectEntries(page, {{1, 127, "001234", Expandido}});
     for (const char* text : {"MORVELO INDUSTRIA DE ALIMENTOS LTDA", "RODOVIA SC 390 KM 12",
@@ -406,7 +435,7 @@ TEST_F(LqnTest, NodimPrintsNoCompanyBlock) {
         EXPECT_TRUE(e.line == 1 || e.line >= 11) << "at line " << e.line << ": " << e.text;
 }
 
-TEST_F(LqnTest, BodyObservationWithLineBreaksPrintsOnTwoLinesAndTheNextTextBelow) {
+TEST_P(LqnTest, BodyObservationWithLineBreaksPrintsOnTwoLinesAndTheNextTextBelow) {
     const auto& page = PrintOne(&ImprimirEspelhoQuintavela,
                                 Nota{.itens = 3,
                                      .observacoesCorpo = "PRIMEIRA LINHA\r\nSEGUNDA LINHA ÁGUA",
@@ -421,7 +450,7 @@ TEST_F(LqnTest, BodyObservationWithLineBreaksPrintsOnTwoLinesAndTheNextTextBelow
         EXPECT_EQ(e.text.find_first_of("\r\n"), std::string::npos) << e.line << "," << e.col;
 }
 
-TEST_F(LqnTest, LongBodyAndTaxObservationsPrintInSlicesOf140) {
+TEST_P(LqnTest, LongBodyAndTaxObservationsPrintInSlicesOf140) {
     const std::string body = std::string(140, 'A') + std::string(10, 'B');
     const std::string tax = std::string(140, 'C') + "\r\n" + std::string(5, 'D');
     const auto& page = PrintOne(&ImprimirEspelhoNodim,
@@ -436,7 +465,7 @@ TEST_F(LqnTest, LongBodyAndTaxObservationsPrintInSlicesOf140) {
     EXPECT_EQ(TextAt(page, 36, 9), " DDDDD");
 }
 
-TEST_F(LqnTest, DiscountLinesPromotionalThenGranted) {
+TEST_P(LqnTest, DiscountLinesPromotionalThenGranted) {
     const auto& page =
         PrintOne(&ImprimirEspelhoQuintavela,
                  Nota{.itens = 3, .descontoPromocional = 10, .observacoes = {"OBSERVACAO FISCAL"}},
@@ -450,7 +479,7 @@ TEST_F(LqnTest, DiscountLinesPromotionalThenGranted) {
                         });
 }
 
-TEST_F(LqnTest, LavrinaCifLineFollowsTheUsedLines) {
+TEST_P(LqnTest, LavrinaCifLineFollowsTheUsedLines) {
     struct Case {
         std::optional<std::string> body;
         double frete;
@@ -488,7 +517,7 @@ TEST_F(LqnTest, LavrinaCifLineFollowsTheUsedLines) {
     EXPECT_EQ(CountText(Print(&ImprimirEspelhoQuintavela).pages.at(0), cif), 0);
 }
 
-TEST_F(LqnTest, LavrinaSuframaRowAndBillingUnitQuantity) {
+TEST_P(LqnTest, LavrinaSuframaRowAndBillingUnitQuantity) {
     fixture_.AddNota(Nota{.origem = "A", .itens = 2, .suframa = 15});
     fixture_.Exec("UPDATE QORDA_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_UNIDADE_MEDIDA_FATURAM = 'CX' "
                   "WHERE ITEM = 1");
@@ -507,5 +536,7 @@ TEST_F(LqnTest, LavrinaSuframaRowAndBillingUnitQuantity) {
     EXPECT_EQ(TextAt(page, 21, 97), "  10,50");
     EXPECT_EQ(At(page, 23, 140), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, LqnTest, kBothEngines, mirrortest::BackendName);
 
 } // namespace

@@ -47,9 +47,14 @@ void ExpectEntries(const textprint::Page& page, std::initializer_list<Expected> 
     }
 }
 
-class MorveloTest : public ::testing::Test {
+class MorveloTest : public ::testing::TestWithParam<db::Target> {
 protected:
-    void SetUp() override { app::Application().EnsureWindow(); }
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+        app::Application().EnsureWindow();
+    }
 
     const textprint::Page& RunOne(const Nota& nota) {
         fixture_.AddNota(nota);
@@ -61,10 +66,10 @@ protected:
         return doc.pages.front();
     }
 
-    MirrorFixture fixture_;
+    MirrorFixture fixture_{mirrortest::Available(GetParam())};
 };
 
-TEST_F(MorveloTest, HeaderBlockPositions) {
+TEST_P(MorveloTest, HeaderBlockPositions) {
     fixture_.SetParametros({.utilizaSeloFiscal = 1});
     Nota nota;
     nota.numero = 1234;
@@ -94,12 +99,12 @@ TEST_F(MorveloTest, HeaderBlockPositions) {
                         });
 }
 
-TEST_F(MorveloTest, FiscalSealLineOnlyWhenTheCompanyUsesIt) {
+TEST_P(MorveloTest, FiscalSealLineOnlyWhenTheCompanyUsesIt) {
     const auto& page = RunOne(Nota{});
     EXPECT_EQ(At(page, 24, 9), nullptr);
 }
 
-TEST_F(MorveloTest, ItemLinePositionsWithoutIpi) {
+TEST_P(MorveloTest, ItemLinePositionsWithoutIpi) {
     const auto& page = RunOne(Nota{.itens = 2, .valorItem = 1234.5});
     ExpectEntries(page, {
                             {28, 5, "    101"},
@@ -118,7 +123,7 @@ TEST_F(MorveloTest, ItemLinePositionsWithoutIpi) {
     EXPECT_EQ(At(page, 30, 5), nullptr);
 }
 
-TEST_F(MorveloTest, ItemLinePositionsWithIpi) {
+TEST_P(MorveloTest, ItemLinePositionsWithIpi) {
     fixture_.SetParametros({.imprimeIpiNota = 1});
     const auto& page = RunOne(Nota{.itens = 1});
     ExpectEntries(page, {
@@ -139,7 +144,7 @@ TEST_F(MorveloTest, ItemLinePositionsWithIpi) {
     EXPECT_EQ(At(page, 28, 159), nullptr);
 }
 
-TEST_F(MorveloTest, DiscountBlockPositionsAndAmount) {
+TEST_P(MorveloTest, DiscountBlockPositionsAndAmount) {
     // A promotional discount of 10 % on products of 200,00 is 20,00.
     const auto& page = RunOne(Nota{.itens = 2, .valorItem = 100, .descontoPromocional = 10});
     ExpectEntries(page, {
@@ -153,7 +158,7 @@ TEST_F(MorveloTest, DiscountBlockPositionsAndAmount) {
                         });
 }
 
-TEST_F(MorveloTest, ItemCountChoosesTheDiscountAndObservationLines) {
+TEST_P(MorveloTest, ItemCountChoosesTheDiscountAndObservationLines) {
     struct Case {
         int itens;
         int desconto;
@@ -183,7 +188,7 @@ TEST_F(MorveloTest, ItemCountChoosesTheDiscountAndObservationLines) {
     }
 }
 
-TEST_F(MorveloTest, ObservationsAreSlicedAndFlattened) {
+TEST_P(MorveloTest, ObservationsAreSlicedAndFlattened) {
     const std::string corpo(151, 'A');
     const std::string fiscal = std::string(139, 'B') + "\r\n" + std::string(10, 'C');
     const auto& page = RunOne(Nota{.observacoesCorpo = corpo, .observacoes = {fiscal, "  D  "}});
@@ -196,7 +201,7 @@ TEST_F(MorveloTest, ObservationsAreSlicedAndFlattened) {
                         });
 }
 
-TEST_F(MorveloTest, FooterPositions) {
+TEST_P(MorveloTest, FooterPositions) {
     Nota nota{.itens = 2, .valorItem = 617.25, .baseIcms = 1234.5, .impostoIcms = 148.14};
     const auto& page = RunOne(nota);
     ExpectEntries(page, {
@@ -226,7 +231,7 @@ TEST_F(MorveloTest, FooterPositions) {
                         });
 }
 
-TEST_F(MorveloTest, ImprimeIpiNotaMovesSubstitutionAndIpiTotals) {
+TEST_P(MorveloTest, ImprimeIpiNotaMovesSubstitutionAndIpiTotals) {
     fixture_.SetParametros({.imprimeIpiNota = 1});
     const auto& page = RunOne(Nota{});
     ExpectEntries(page, {{45, 116, "4,50"}, {47, 116, "7,25"}});
@@ -234,7 +239,7 @@ TEST_F(MorveloTest, ImprimeIpiNotaMovesSubstitutionAndIpiTotals) {
     EXPECT_EQ(At(page, 47, 120), nullptr);
 }
 
-TEST_F(MorveloTest, IcmsIsSuppressedUnderSubstitutionOutsideTheSubstitutionBranch) {
+TEST_P(MorveloTest, IcmsIsSuppressedUnderSubstitutionOutsideTheSubstitutionBranch) {
     fixture_.AddNota(Nota{.sequencial = 1, .numero = 1, .baseSubstituicao = 50});
     fixture_.Select({1});
     const auto& outside = fixture_.Run().pages.at(0);
@@ -254,12 +259,12 @@ TEST_F(MorveloTest, IcmsIsSuppressedUnderSubstitutionOutsideTheSubstitutionBranc
         });
 }
 
-TEST_F(MorveloTest, BlankSpeciesPrintsDiversos) {
+TEST_P(MorveloTest, BlankSpeciesPrintsDiversos) {
     const auto& page = RunOne(Nota{.especie = "   "});
     EXPECT_EQ(TextAt(page, 54, 34), "DIVERSOS");
 }
 
-TEST_F(MorveloTest, FreightServiceBlockByStates) {
+TEST_P(MorveloTest, FreightServiceBlockByStates) {
     struct Case {
         const char* ufNota;
         const char* tipoFrete;
@@ -300,14 +305,14 @@ TEST_F(MorveloTest, FreightServiceBlockByStates) {
     }
 }
 
-TEST_F(MorveloTest, FreightServiceBlockNeedsTheFreightFlag) {
+TEST_P(MorveloTest, FreightServiceBlockNeedsTheFreightFlag) {
     fixture_.SetParametros({.imprimeFreteNota = 0, .percentualBase = 20});
     const auto& page = RunOne(Nota{.frete = 500});
     for (int line = 57; line <= 61; ++line)
         EXPECT_EQ(At(page, line, 10), nullptr) << line;
 }
 
-TEST_F(MorveloTest, IcmsSummaryFormWithAndWithoutFreight) {
+TEST_P(MorveloTest, IcmsSummaryFormWithAndWithoutFreight) {
     // Three items of 100,00 at 12 %: base 300,00 and ICMS 36,00 in one summary row.
     {
         const auto& page = RunOne(Nota{.frete = 50});
@@ -338,19 +343,25 @@ TEST_F(MorveloTest, IcmsSummaryFormWithAndWithoutFreight) {
                         });
 }
 
-TEST_F(MorveloTest, OrderBlockForInvoicesFromOrders) {
+TEST_P(MorveloTest, OrderBlockForInvoicesFromOrders) {
     fixture_.SetRamoAtividade("SOAP");
     fixture_.Exec("INSERT INTO QORDA_FIN.AGENTE (CODIGO_AGENTE, NOME, NOME_FANTASIA, TIPO_PESSOA) "
                   "VALUES (5, 'AGENTE CINCO', 'CINCO REPRESENTACOES', 'F')");
-    fixture_.Exec("INSERT INTO QORDA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
-                  "CODIGO_CLIENTE, CODIGO_AGENTE, DATA_PEDIDO, PEDIDO_CLIENTE, "
-                  "SEQUENCIAL_ROMANEIO) VALUES (9, 4455, 1, 1, 5, 46000, 'PC-1', 77)");
+    fixture_.Exec(
+        "INSERT INTO QORDA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_AGENTE, DATA_PEDIDO, PEDIDO_CLIENTE, "
+        "SEQUENCIAL_ROMANEIO) VALUES (9, 4455, 1, 1, 5, TO_DATE('09/12/2025', 'DD/MM/YYYY'), "
+        "'PC-1', 77)");
     fixture_.AddNota(Nota{.origem = "A"});
     fixture_.Exec(
         "UPDATE QORDA_VEN.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9, SEQUENCIAL_ROMANEIO = 77, "
         "CODIGO_AGENTE = 5");
-    fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 1, 46053, 150)");
-    fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 2, 46083, 150)");
+    fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 1, TO_DATE('31/01/2026', "
+                  "'DD/MM/YYYY'), "
+                  "150)");
+    fixture_.Exec("INSERT INTO QORDA_FIN.PARCELA_NOTA_SAIDA VALUES (1, 2, TO_DATE('02/03/2026', "
+                  "'DD/MM/YYYY'), "
+                  "150)");
     fixture_.Select({1});
     const auto& page = fixture_.Run().pages.at(0);
     ExpectEntries(
@@ -367,7 +378,7 @@ TEST_F(MorveloTest, OrderBlockForInvoicesFromOrders) {
     EXPECT_EQ(TextAt(page, 68, 10), "DO RICMS.");
 }
 
-TEST_F(MorveloTest, ConfigurationTextChoosesTheItemSql) {
+TEST_P(MorveloTest, ConfigurationTextChoosesTheItemSql) {
     struct Case {
         const char* configuracao;
         const char* origem;
@@ -401,7 +412,7 @@ TEST_F(MorveloTest, ConfigurationTextChoosesTheItemSql) {
     }
 }
 
-TEST_F(MorveloTest, SuframaRowOfOrderItemsPrintsAsALineWithoutCode) {
+TEST_P(MorveloTest, SuframaRowOfOrderItemsPrintsAsALineWithoutCode) {
     fixture_.AddNota(Nota{.origem = "A", .itens = 2, .suframa = 15});
     fixture_.Select({1});
     const auto& page = fixture_.Run().pages.at(0);
@@ -409,7 +420,7 @@ TEST_F(MorveloTest, SuframaRowOfOrderItemsPrintsAsALineWithoutCode) {
     EXPECT_EQ(TextAt(page, 30, 5), "       "); // a null product code prints seven blanks
 }
 
-TEST_F(MorveloTest, TaxNumberFormats) {
+TEST_P(MorveloTest, TaxNumberFormats) {
     struct Case {
         const char* tipo;
         const char* cgc;
@@ -431,7 +442,7 @@ TEST_F(MorveloTest, TaxNumberFormats) {
     }
 }
 
-TEST_F(MorveloTest, InvoicesPrintInNumberOrderOnePerPageAndLeaveTheFormAsDocumented) {
+TEST_P(MorveloTest, InvoicesPrintInNumberOrderOnePerPageAndLeaveTheFormAsDocumented) {
     fixture_.AddNota(Nota{.sequencial = 1, .numero = 30});
     fixture_.AddNota(Nota{.sequencial = 2, .numero = 10});
     fixture_.AddNota(Nota{.sequencial = 3, .numero = 20});
@@ -455,7 +466,7 @@ TEST_F(MorveloTest, InvoicesPrintInNumberOrderOnePerPageAndLeaveTheFormAsDocumen
     EXPECT_EQ(fixture_.SelectionCount(), 3); // the selection is left as the host wrote it
 }
 
-TEST_F(MorveloTest, CancelledPrintDialogOpensNothing) {
+TEST_P(MorveloTest, CancelledPrintDialogOpensNothing) {
     fixture_.AddNota(Nota{});
     fixture_.Select({1});
     TF_Espelho_Nota_Saida& form = fixture_.Form();
@@ -468,7 +479,7 @@ TEST_F(MorveloTest, CancelledPrintDialogOpensNothing) {
     EXPECT_FALSE(form.Q_Item_Nota.Active());
 }
 
-TEST_F(MorveloTest, PreviewSkipsThePrintDialog) {
+TEST_P(MorveloTest, PreviewSkipsThePrintDialog) {
     fixture_.AddNota(Nota{});
     fixture_.Select({1});
     TF_Espelho_Nota_Saida& form = fixture_.Form();
@@ -482,7 +493,7 @@ TEST_F(MorveloTest, PreviewSkipsThePrintDialog) {
     EXPECT_EQ(previews, 1);
 }
 
-TEST_F(MorveloTest, EmptySelectionGivesAnEmptyDocument) {
+TEST_P(MorveloTest, EmptySelectionGivesAnEmptyDocument) {
     fixture_.AddNota(Nota{});
     fixture_.Select({});
     const auto& doc = fixture_.Run();
@@ -490,7 +501,7 @@ TEST_F(MorveloTest, EmptySelectionGivesAnEmptyDocument) {
     EXPECT_FALSE(fixture_.Form().RDprint.Aberto());
 }
 
-TEST_F(MorveloTest, ErrorOnTheSecondOfThreeInvoicesEndsTheDocumentAndReachesTheHost) {
+TEST_P(MorveloTest, ErrorOnTheSecondOfThreeInvoicesEndsTheDocumentAndReachesTheHost) {
     // Invoices from orders take their items from a source the database refuses.
     fixture_.AddNota(Nota{.sequencial = 1, .numero = 1});
     fixture_.AddNota(Nota{.sequencial = 2, .numero = 2, .origem = "A"});
@@ -515,7 +526,7 @@ TEST_F(MorveloTest, ErrorOnTheSecondOfThreeInvoicesEndsTheDocumentAndReachesTheH
     EXPECT_EQ(fixture_.Run().pages.size(), 3u);
 }
 
-TEST_F(MorveloTest, TextsThePageRefusesEndTheRunWithTheirPlacesAfterPrintingTheRest) {
+TEST_P(MorveloTest, TextsThePageRefusesEndTheRunWithTheirPlacesAfterPrintingTheRest) {
     // 975 items from line 28 run past line 999, the last line a page can hold.
     fixture_.AddNota(Nota{.itens = 975});
     fixture_.Select({1});
@@ -552,7 +563,7 @@ TEST_F(MorveloTest, TextsThePageRefusesEndTheRunWithTheirPlacesAfterPrintingTheR
     EXPECT_FALSE(form.RDprint.Aberto());
 }
 
-TEST_F(MorveloTest, MissingColumnIsAFieldErrorAfterThePagesSoFar) {
+TEST_P(MorveloTest, MissingColumnIsAFieldErrorAfterThePagesSoFar) {
     fixture_.AddNota(Nota{});
     fixture_.Select({1});
     TF_Espelho_Nota_Saida& form = fixture_.Form();
@@ -563,5 +574,9 @@ TEST_F(MorveloTest, MissingColumnIsAFieldErrorAfterThePagesSoFar) {
     ASSERT_EQ(form.RDprint.UltimoDocumento().pages.size(), 1u);
     EXPECT_FALSE(form.RDprint.Aberto());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, MorveloTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         mirrortest::BackendName);
 
 } // namespace

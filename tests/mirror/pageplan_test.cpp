@@ -47,8 +47,17 @@ constexpr Campo kCampos[] = {
     {0, 60, "DESCRICAO", "", "", 12, Ajuste::Esquerda, 0, Quando::Sempre, Formato::Texto, "|"},
 };
 
-TEST(PagePlan, BoundBlockPrintsAsTheBlockReadingColumnsByName) {
-    mirrortest::MirrorFixture fixture;
+class PagePlan : public ::testing::TestWithParam<db::Target> {
+protected:
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+    }
+};
+
+TEST_P(PagePlan, BoundBlockPrintsAsTheBlockReadingColumnsByName) {
+    mirrortest::MirrorFixture fixture(mirrortest::Available(GetParam()));
     db::TQuery query(fixture.Name());
     query.SQL().SetText("SELECT 1 CODIGO, 'PICANHA BOVINA' DESCRICAO, 12.5 VALOR, NULL VAZIO "
                         "FROM DUAL UNION ALL SELECT 2, 'AÇÚCAR', 1234567.891, NULL FROM DUAL");
@@ -73,8 +82,8 @@ TEST(PagePlan, BoundBlockPrintsAsTheBlockReadingColumnsByName) {
     }
 }
 
-TEST(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
-    mirrortest::MirrorFixture fixture;
+TEST_P(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
+    mirrortest::MirrorFixture fixture(mirrortest::Available(GetParam()));
     db::TQuery query(fixture.Name());
     query.SQL().SetText("SELECT 1 CODIGO FROM DUAL");
     query.Open();
@@ -89,7 +98,7 @@ TEST(PagePlan, BoundBlockRaisesForAMissingColumnOnlyWhenItPrints) {
 // What a block prints on its lines (the texts it writes in place or in its small buffer) is what
 // the entry's text is when put together the long way, for texts and numbers of every kind: plain,
 // accented, malformed, blank-padded, empty, null, longer than the buffer.
-TEST(PagePlan, PrintedTextsAreTheEntriesTexts) {
+TEST_P(PagePlan, PrintedTextsAreTheEntriesTexts) {
     constexpr Campo kTodos[] = {
         {0, 1, "T"},
         {0, 2, "T", "", "", 6, Ajuste::Primeiros},
@@ -107,7 +116,7 @@ TEST(PagePlan, PrintedTextsAreTheEntriesTexts) {
         {0, 14, "N", "", "#,##0.00;(#,##0.00)", 14, Ajuste::Completar},
         {0, 15, "N"},
     };
-    mirrortest::MirrorFixture fixture;
+    mirrortest::MirrorFixture fixture(mirrortest::Available(GetParam()));
     db::TQuery query(fixture.Name());
     query.SQL().SetText(
         "SELECT 'PICANHA BOVINA KG' T, 1234567.891 N FROM DUAL UNION ALL "
@@ -134,5 +143,9 @@ TEST(PagePlan, PrintedTextsAreTheEntriesTexts) {
     rd.Fechar();
     EXPECT_EQ(Entries(rd), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, PagePlan,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         mirrortest::BackendName);
 
 } // namespace

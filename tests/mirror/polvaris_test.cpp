@@ -22,6 +22,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -77,9 +78,17 @@ std::vector<int> Intervalo(int de, int ate) {
     return linhas;
 }
 
-class PolvarisTest : public ::testing::Test {
+// The fixture on one engine (the embedded one unless a derived suite passes the server).
+class PolvarisBase : public ::testing::Test {
 protected:
-    void SetUp() override { app::Application().EnsureWindow(); }
+    explicit PolvarisBase(db::Target backend = db::Target::SQLite)
+        : backend_(backend), fixture_(mirrortest::Available(backend)) {}
+    void SetUp() override {
+        if (backend_ == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+        app::Application().EnsureWindow();
+    }
 
     const textprint::Document& Run() {
         TF_Espelho_Nota_Saida& form = fixture_.Form();
@@ -103,10 +112,34 @@ protected:
         return doc;
     }
 
+    db::Target backend_;
     MirrorFixture fixture_;
 };
 
-TEST_F(PolvarisTest, GeometrySetBeforeOpeningAndKeptAfterTheRun) {
+// Cases on both engines.
+class PolvarisTest : public ::testing::WithParamInterface<db::Target>, public PolvarisBase {
+protected:
+    PolvarisTest() : PolvarisBase(GetParam()) {}
+};
+
+// A table of cases, each on both engines.
+template <typename Case>
+class PolvarisCases : public ::testing::WithParamInterface<std::tuple<Case, db::Target>>,
+                      public PolvarisBase {
+protected:
+    PolvarisCases() : PolvarisBase(std::get<1>(this->GetParam())) {}
+    const Case& TheCase() const { return std::get<0>(this->GetParam()); }
+};
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, db::Target>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == db::Target::PostgreSQL ? "_PostgreSQL" : "_SQLite");
+}
+
+const auto kBothEngines = ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL);
+
+TEST_P(PolvarisTest, GeometrySetBeforeOpeningAndKeptAfterTheRun) {
     const auto& doc = RunOne(Nota{.itens = 1}, 1);
     const textprint::TRDprint& rd = fixture_.Form().RDprint;
     EXPECT_EQ(rd.TamanhoQteLinhas, 96);
@@ -120,7 +153,7 @@ TEST_F(PolvarisTest, GeometrySetBeforeOpeningAndKeptAfterTheRun) {
     EXPECT_EQ(page.cpi, 20);
 }
 
-TEST_F(PolvarisTest, FirstSheetHeader) {
+TEST_P(PolvarisTest, FirstSheetHeader) {
     fixture_.Exec("INSERT INTO QORDA_FIS.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, "
                   "DESCRICAO_NATUREZA_OPERACAO, DESTACA_ICMS, OBSERVACAO) VALUES (' 6101 ', "
                   "'VENDA DE PRODUCAO DO ESTABELECIMENTO FORA DO ESTADO', 1, 'VENDA')");
@@ -154,7 +187,7 @@ TEST_F(PolvarisTest, FirstSheetHeader) {
     EXPECT_EQ(At(page, 4, 110), nullptr); // "XX" marks continuation sheets only
 }
 
-TEST_F(PolvarisTest, TwentyItemsFitOneSheetWithoutSheetNumbers) {
+TEST_P(PolvarisTest, TwentyItemsFitOneSheetWithoutSheetNumbers) {
     const auto& page = RunOne(Nota{.itens = 20}, 1).pages.at(0);
     EXPECT_EQ(LinhasDeProduto(page), Intervalo(32, 51));
     EXPECT_EQ(TextAt(page, 32, 1), Codigo(101));
@@ -182,7 +215,7 @@ TEST_F(PolvarisTest, TwentyItemsFitOneSheetWithoutSheetNumbers) {
     EXPECT_EQ(At(page, 78, 2), nullptr);
 }
 
-TEST_F(PolvarisTest, FortyFiveItemsSpreadOverThreeSheetsWithCarriedTotals) {
+TEST_P(PolvarisTest, FortyFiveItemsSpreadOverThreeSheetsWithCarriedTotals) {
     fixture_.Form().NumeroContinuacao = 77;
     fixture_.AddNota(Nota{.itens = 45});
     fixture_.Exec("UPDATE QORDA_FIN.CLIENTE SET NOME_FANTASIA = 'MERCADO UM'");
@@ -251,7 +284,7 @@ TEST_F(PolvarisTest, FortyFiveItemsSpreadOverThreeSheetsWithCarriedTotals) {
     EXPECT_EQ(At(terceira, 90, 151), nullptr);
 }
 
-TEST_F(PolvarisTest, ExactlyFortyItemsEndWithAFooterSheetOfTheirOwn) {
+TEST_P(PolvarisTest, ExactlyFortyItemsEndWithAFooterSheetOfTheirOwn) {
     const auto& doc = RunOne(Nota{.itens = 40}, 3);
     EXPECT_EQ(TextAt(doc.pages[0], 89, 153), "01 / 02");
     EXPECT_EQ(LinhasDeProduto(doc.pages[1]), Intervalo(33, 52));
@@ -282,11 +315,10 @@ struct TransporteCase {
     const char* trazido;       // "DE TRANSPORTE" amount, right in 10
 };
 
-class PolvarisTransporteTest : public PolvarisTest,
-                               public ::testing::WithParamInterface<TransporteCase> {};
+class PolvarisTransporteTest : public PolvarisCases<TransporteCase> {};
 
 TEST_P(PolvarisTransporteTest, BroughtForwardAtTheTopWithTheAmountCarried) {
-    const TransporteCase& c = GetParam();
+    const TransporteCase& c = TheCase();
     fixture_.AddNota(Nota{.itens = c.itens, .valorItem = c.valorPrimeiraFolha});
     fixture_.Exec("UPDATE QORDA_VEN.ITEM_SAIDA_PRODUTO SET TOTAL_ITEM = :P1 WHERE ITEM > 20",
                   {rtl::Variant(c.valorDepois)});
@@ -306,10 +338,12 @@ TEST_P(PolvarisTransporteTest, BroughtForwardAtTheTopWithTheAmountCarried) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PolvarisTransporteTest,
-    ::testing::Values(TransporteCase{"zeroThenValued", 25, 0, 40, "     0,00", "      0,00"},
-                      TransporteCase{"allZero", 23, 0, 0, "     0,00", "      0,00"},
-                      TransporteCase{"valuedThenZero", 21, 5, 0, "   100,00", "    100,00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(TransporteCase{"zeroThenValued", 25, 0, 40, "     0,00", "      0,00"},
+                          TransporteCase{"allZero", 23, 0, 0, "     0,00", "      0,00"},
+                          TransporteCase{"valuedThenZero", 21, 5, 0, "   100,00", "    100,00"}),
+        kBothEngines),
+    CaseName<TransporteCase>);
 
 // Validity of the Suframa registration against the emission date (46023).
 struct SuframaCase {
@@ -319,15 +353,14 @@ struct SuframaCase {
     bool aliquota;       // the ICMS rate prints
 };
 
-class PolvarisSuframaTest : public PolvarisTest,
-                            public ::testing::WithParamInterface<SuframaCase> {};
+class PolvarisSuframaTest : public PolvarisCases<SuframaCase> {};
 
 TEST_P(PolvarisSuframaTest, IcmsRateLeftOutWhileTheRegistrationHolds) {
-    const SuframaCase& c = GetParam();
+    const SuframaCase& c = TheCase();
     fixture_.AddNota(Nota{.itens = 1});
     fixture_.Exec("UPDATE QORDA_FIN.CLIENTE SET SUFRAMA = :P1, DATA_VALIDADE_SUFRAMA = :P2",
                   {c.suframa ? rtl::Variant(std::string(c.suframa)) : rtl::Variant(),
-                   c.validade ? rtl::Variant(c.validade) : rtl::Variant()});
+                   c.validade ? rtl::Variant(rtl::TDateTime(c.validade)) : rtl::Variant()});
     fixture_.Select({1});
     const auto& page = Run().pages.at(0);
     if (c.aliquota)
@@ -337,19 +370,22 @@ TEST_P(PolvarisSuframaTest, IcmsRateLeftOutWhileTheRegistrationHolds) {
     EXPECT_EQ(TextAt(page, 32, 145), "    100,00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PolvarisSuframaTest,
-                         ::testing::Values(SuframaCase{"valid", "200012345", 46100, false},
-                                           SuframaCase{"lastDay", "200012345", 46023, false},
-                                           SuframaCase{"expired", "200012345", 46000, true},
-                                           SuframaCase{"noDate", "200012345", 0, true},
-                                           SuframaCase{"none", nullptr, 46100, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PolvarisSuframaTest,
+    ::testing::Combine(::testing::Values(SuframaCase{"valid", "200012345", 46100, false},
+                                         SuframaCase{"lastDay", "200012345", 46023, false},
+                                         SuframaCase{"expired", "200012345", 46000, true},
+                                         SuframaCase{"noDate", "200012345", 0, true},
+                                         SuframaCase{"none", nullptr, 46100, true}),
+                       kBothEngines),
+    CaseName<SuframaCase>);
 
-TEST_F(PolvarisTest, TwoInvoicesNumberTheirSheetsAndCarryTheirTotalsAfresh) {
+TEST_P(PolvarisTest, TwoInvoicesNumberTheirSheetsAndCarryTheirTotalsAfresh) {
     fixture_.AddNota(Nota{.sequencial = 1, .numero = 2001, .itens = 25, .valorItem = 10});
     fixture_.AddNota(Nota{.sequencial = 2, .numero = 2002, .itens = 21, .valorItem = 50});
-    fixture_.Exec("UPDATE QORDA_FIN.CLIENTE SET SUFRAMA = '200012345', "
-                  "DATA_VALIDADE_SUFRAMA = 46100 WHERE CODIGO_CLIENTE = 1");
+    fixture_.Exec(
+        "UPDATE QORDA_FIN.CLIENTE SET SUFRAMA = '200012345', "
+        "DATA_VALIDADE_SUFRAMA = TO_DATE('19/03/2026', 'DD/MM/YYYY') WHERE CODIGO_CLIENTE = 1");
     fixture_.Select({1, 2});
     const auto& doc = Run();
     ASSERT_EQ(doc.pages.size(), 4u);
@@ -370,7 +406,7 @@ TEST_F(PolvarisTest, TwoInvoicesNumberTheirSheetsAndCarryTheirTotalsAfresh) {
     ExpectEntries(doc.pages[3], {{32, 65, "  1.000,00", Cpp12}, {33, 1, Codigo(221)}});
 }
 
-TEST_F(PolvarisTest, ForeignCustomerPrintsFixedTaxNumberExemptionAndGrossWeight) {
+TEST_P(PolvarisTest, ForeignCustomerPrintsFixedTaxNumberExemptionAndGrossWeight) {
     const auto& doc = RunOne(Nota{.tipoPessoa = "E", .itens = 21}, 2);
     ExpectEntries(doc.pages[0], {{15, 110, "00.000.000/0000-0        0"}, {20, 115, "ISENTO"}});
     ExpectEntries(doc.pages[1], {
@@ -380,7 +416,7 @@ TEST_F(PolvarisTest, ForeignCustomerPrintsFixedTaxNumberExemptionAndGrossWeight)
                                 });
 }
 
-TEST_F(PolvarisTest, OtherCustomersPrintNoGrossWeight) {
+TEST_P(PolvarisTest, OtherCustomersPrintNoGrossWeight) {
     fixture_.AddNota(Nota{.itens = 1});
     fixture_.Exec("UPDATE QORDA_FIN.CLIENTE SET INSCRICAO_ESTADUAL = '987.654.321'");
     fixture_.Select({1});
@@ -398,11 +434,10 @@ struct TransportadoraCase {
     const char* inscricaoImpressa; // nullptr: nothing printed
 };
 
-class PolvarisTransportadoraTest : public PolvarisTest,
-                                   public ::testing::WithParamInterface<TransportadoraCase> {};
+class PolvarisTransportadoraTest : public PolvarisCases<TransportadoraCase> {};
 
 TEST_P(PolvarisTransportadoraTest, PlaceholdersAreLeftOut) {
-    const TransportadoraCase& c = GetParam();
+    const TransportadoraCase& c = TheCase();
     fixture_.AddNota(Nota{.itens = 1});
     fixture_.Exec("UPDATE QORDA_VEN.TRANSPORTADORA SET CGC = :P1, INSCRICAO_ESTADUAL = :P2",
                   {std::string(c.cgc),
@@ -422,16 +457,19 @@ TEST_P(PolvarisTransportadoraTest, PlaceholdersAreLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PolvarisTransportadoraTest,
-    ::testing::Values(
-        TransportadoraCase{"filled", "99888777000166", "123456789", "99888777000166", "123456789"},
-        TransportadoraCase{"dot", ".", "123456789", nullptr, "123456789"},
-        TransportadoraCase{"zeroRegistration", "99888777000166", "0", "99888777000166", nullptr},
-        TransportadoraCase{"noRegistration", "..", nullptr, "..", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(TransportadoraCase{"filled", "99888777000166", "123456789",
+                                             "99888777000166", "123456789"},
+                          TransportadoraCase{"dot", ".", "123456789", nullptr, "123456789"},
+                          TransportadoraCase{"zeroRegistration", "99888777000166", "0",
+                                             "99888777000166", nullptr},
+                          TransportadoraCase{"noRegistration", "..", nullptr, "..", nullptr}),
+        kBothEngines),
+    CaseName<TransportadoraCase>);
 
 // The freight box shows the invoice's freight when the company prints it or the destination's
 // rate has freight type 1; otherwise zero.
-TEST_F(PolvarisTest, FreightBoxFollowsParametersAndFreightType) {
+TEST_P(PolvarisTest, FreightBoxFollowsParametersAndFreightType) {
     fixture_.AddNota(Nota{.itens = 1, .frete = 45.5});
     fixture_.Select({1});
     EXPECT_EQ(TextAt(Run().pages.at(0), 63, 3), "     45,50"); // the rate has freight type 1
@@ -445,10 +483,11 @@ TEST_F(PolvarisTest, FreightBoxFollowsParametersAndFreightType) {
 }
 
 // Item rows of every kind, from an item SQL of the test's own.
-class PolvarisLinhasTest : public PolvarisTest {
+// On the embedded engine: the rows come from a table of the test made in its own SQL.
+class PolvarisLinhasTest : public PolvarisBase {
 protected:
     void SetUp() override {
-        PolvarisTest::SetUp();
+        PolvarisBase::SetUp();
         fixture_.ExecNative(
             "CREATE TABLE LINHAS_TESTE (SEQ INTEGER, ORDEM INTEGER, CODIGO_PRODUTO INTEGER, "
             "DESCRICAO TEXT, QUANTIDADE REAL, PESO_LIQUIDO REAL, VALOR_UNITARIO REAL, "
@@ -523,7 +562,7 @@ TEST_F(PolvarisLinhasTest, LoadLineOfALaterLoadingOrderKeepsItsLineEmpty) {
     EXPECT_EQ(TextAt(page, 38, 1), "    8");
 }
 
-TEST_F(PolvarisTest, FiscalClassificationListStopsAtEightEntries) {
+TEST_P(PolvarisTest, FiscalClassificationListStopsAtEightEntries) {
     for (int i = 2; i <= 10; ++i)
         fixture_.Exec("INSERT INTO QORDA_FIS.CLASSIFICACAO_FISCAL VALUES (:P1, :P2, :P3, 'X')",
                       {i, "C" + std::to_string(i), "NCM" + std::to_string(i)});
@@ -542,7 +581,7 @@ TEST_F(PolvarisTest, FiscalClassificationListStopsAtEightEntries) {
     EXPECT_EQ(listadas, 8);
 }
 
-TEST_F(PolvarisTest, FailureOfTheClassificationQueryEndsTheDocumentAndReachesTheCaller) {
+TEST_P(PolvarisTest, FailureOfTheClassificationQueryEndsTheDocumentAndReachesTheCaller) {
     fixture_.AddNota(Nota{.itens = 2});
     fixture_.Select({1});
     db::TQuery& servico = fixture_.Form().Q_Item_Nota_Servico;
@@ -551,7 +590,8 @@ TEST_F(PolvarisTest, FailureOfTheClassificationQueryEndsTheDocumentAndReachesThe
                       "NULL CODIGO_CLASSIFICACAO, 0 DESCONTO_SUFRAMA, 'P' TIPO, "
                       "NULL OBSERVACAO_CORPO FROM QORDA_VEN.ITEM_SAIDA_PRODUTO ITEM "
                       "WHERE ITEM.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA");
-    fixture_.ExecNative("DROP TABLE \"QORDA_FIS.CLASSIFICACAO_FISCAL\"");
+    fixture_.ExecNative(fixture_.OnServer() ? "DROP TABLE QORDA_FIS.CLASSIFICACAO_FISCAL CASCADE"
+                                            : "DROP TABLE \"QORDA_FIS.CLASSIFICACAO_FISCAL\"");
     EXPECT_THROW(Run(), db::EDatabaseError);
     const textprint::Document& doc = fixture_.Form().RDprint.UltimoDocumento();
     ASSERT_EQ(doc.pages.size(), 1u);
@@ -560,7 +600,7 @@ TEST_F(PolvarisTest, FailureOfTheClassificationQueryEndsTheDocumentAndReachesThe
 }
 
 // The pages come out as PDF too, one per sheet (the file stays in the test's temporary folder).
-TEST_F(PolvarisTest, ThreeSheetInvoiceAsPdf) {
+TEST_P(PolvarisTest, ThreeSheetInvoiceAsPdf) {
     const std::string pdf = ::testing::TempDir() + "mirror_polvaris.pdf";
     std::remove(pdf.c_str());
     fixture_.Form().RDprint.ArquivoPdf = pdf;
@@ -584,5 +624,7 @@ TEST(PolvarisSheets, SheetCountPerTwentyRows) {
     EXPECT_EQ(NumeroDeFolhas(21), 2);
     EXPECT_EQ(NumeroDeFolhas(45), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, PolvarisTest, kBothEngines, mirrortest::BackendName);
 
 } // namespace

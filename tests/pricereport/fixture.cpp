@@ -1,10 +1,13 @@
 #include "fixture.h"
 
 #include "database/schema.h"
+#include "database/serverdemo.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -51,25 +54,66 @@ INSERT INTO "QORDA_VEN.ITEM_PRECO" (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRE
   (10, 5, 1, 47), (11, 5, 2, 33);
 INSERT INTO "QORDA_PCP.LOTE_ENTRADA" (SEQUENCIAL_LOTE, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO,
     SEQUENCIAL_PRODUTO, DATA_ENTRADA, PESO, QUANTIDADE, CANCELADO, EXPEDIDO) VALUES
-  (1, 1, 10, 1, 45000, 60, 1, 0, 0),
-  (2, 1, 10, 1, 45000, 40, 1, 0, 0),
-  (3, 1, 11, 1, 45000, 25, 1, 0, 0),
-  (4, 1, 10, 1, 45000, 999, 1, 1, 0),
-  (5, 1, 10, 1, 45000, 888, 1, 0, 1),
-  (6, 2, 20, 1, 45000, 500, 1, 0, 0),
-  (7, 1, 10, 2, 45000, 0, 1, 0, 0),
-  (8, 1, 11, 6, 45000, 12.5, 1, 0, 0);
+  (1, 1, 10, 1, {DATA}, 60, 1, 0, 0),
+  (2, 1, 10, 1, {DATA}, 40, 1, 0, 0),
+  (3, 1, 11, 1, {DATA}, 25, 1, 0, 0),
+  (4, 1, 10, 1, {DATA}, 999, 1, 1, 0),
+  (5, 1, 10, 1, {DATA}, 888, 1, 0, 1),
+  (6, 2, 20, 1, {DATA}, 500, 1, 0, 0),
+  (7, 1, 10, 2, {DATA}, 0, 1, 0, 0),
+  (8, 1, 11, 6, {DATA}, 12.5, 1, 0, 0);
 INSERT INTO "QORDA_MAT.MOVIMENTO_ESTOQUE" (SEQUENCIAL_MOVIMENTO, CODIGO_EMPRESA,
     CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_MOVIMENTO, TIPO_MOVIMENTO, PESO, QUANTIDADE) VALUES
-  (1, 3, 30, 1001, 45000, 'E', 50, 0),
-  (2, 3, 30, 1002, 45000, 'E', 30, 2);
+  (1, 3, 30, 1001, {DATA}, 'E', 50, 0),
+  (2, 3, 30, 1002, {DATA}, 'E', 30, 2);
 )sql";
+
+// The rows with their dates spelt for the engine: a day count on the file, the date on the server.
+std::string Rows(const char* date) {
+    std::string rows = kRows;
+    const std::string marker = "{DATA}";
+    for (auto at = rows.find(marker); at != std::string::npos; at = rows.find(marker, at))
+        rows.replace(at, marker.size(), date);
+    return rows;
+}
+
+void RunOnServer(PGconn* connection, const std::string& sql) {
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(connection, sql.c_str()),
+                                                                PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
+}
 
 } // namespace
 
-BancoVEN119::BancoVEN119(const std::string& name) : database_(name) {
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
+    return info.param == db::Target::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+BancoVEN119::BancoVEN119(const std::string& name, db::Target backend, const std::string& login)
+    : database_(name) {
+    const auto uri = peers::PostgresUri();
+    if (backend == db::Target::PostgreSQL && uri) {
+        server_.emplace(*uri);
+        {
+            const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(
+                PQconnectdb(server_->Uri().c_str()), PQfinish);
+            if (!login.empty())
+                RunOnServer(admin.get(), "DO $$ BEGIN CREATE ROLE " + login +
+                                             " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object "
+                                             "OR unique_violation THEN NULL; END $$");
+            RunOnServer(admin.get(), "BEGIN");
+            qordadb::CreateServerSchema(admin.get());
+            RunOnServer(admin.get(), qordadb::ServerDdl(Rows("'2023-03-15'")));
+            RunOnServer(admin.get(), "COMMIT");
+        }
+        database_.SetParam("SERVER NAME",
+                           login.empty() ? server_->Uri() : peers::AsUser(server_->Uri(), login));
+        database_.Open();
+        return;
+    }
     qordadb::CreateSchema(file_.Handle());
-    Exec(kRows);
+    Exec(Rows("45000"));
     database_.SetHandle(file_.Handle());
 }
 

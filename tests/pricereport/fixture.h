@@ -2,15 +2,21 @@
 // A small price-table database of our own: three companies (stock by entry lots, by no known
 // method, by the stock balance), warehouses, two product lines, two families with one group each,
 // six products (one blocked, one without price), price tables of several kinds and companies,
-// entry lots and stock movements. The database is a file, registered for TQuery under a name.
+// entry lots and stock movements. The database is a file, registered for TQuery under a name, or
+// a scratch database on the test server holding the schema and the same rows.
 
 #include "db/database.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "db/target.h"
 #include "rtl/variant.h"
 #include "scratchdatabase.h"
+#include "scratchserver.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ven119test {
@@ -20,9 +26,13 @@ inline constexpr int kEmpresaLotes = 1;     // 'F': entry lots; default warehous
 inline constexpr int kEmpresaSemMetodo = 2; // 'X': no stock
 inline constexpr int kEmpresaSaldo = 3;     // 'S': stock balance function
 
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info);
+
 class BancoVEN119 {
 public:
-    explicit BancoVEN119(const std::string& name);
+    // On the server (when one runs: without, the embedded file) `login` is the session user.
+    explicit BancoVEN119(const std::string& name, db::Target backend = db::Target::SQLite,
+                         const std::string& login = {});
     ~BancoVEN119();
     BancoVEN119(const BancoVEN119&) = delete;
     BancoVEN119& operator=(const BancoVEN119&) = delete;
@@ -31,7 +41,8 @@ public:
     sqlite3* Handle() const { return file_.Handle(); }
     const std::string& Name() const { return database_.DatabaseName(); }
 
-    // Runs statements natively.
+    bool OnServer() const { return server_.has_value(); }
+    // Runs statements natively (the embedded file's own SQL).
     void Exec(const std::string& sql) const { file_.Exec(sql); }
 
     // Releases the connection (the file stays until destruction), for hosts that open it.
@@ -39,6 +50,7 @@ public:
 
 private:
     testsupport::ScratchDatabase file_{"ven119"};
+    std::optional<peers::ScratchDatabase> server_;
     db::TDatabase database_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "pricereport/RelatorioVEN119.h"
 
+#include "db/dberror.h"
 #include "db/dialect.h"
 #include "rtl/variant.h"
 
@@ -29,8 +30,14 @@ FiltrosVEN119 Filtros(int empresa, std::vector<std::string> tabelas) {
     return f;
 }
 
-class StatementTest : public ::testing::Test {
+class StatementTest : public ::testing::TestWithParam<db::Target> {
 protected:
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+    }
+
     // The rows of the report as maps of column name to text.
     std::vector<std::map<std::string, std::string>> Linhas(const FiltrosVEN119& filtros) {
         relatorio_.Abrir(filtros);
@@ -54,16 +61,17 @@ protected:
         return valores;
     }
 
-    BancoVEN119 banco_{"VEN119_STATEMENT"};
+    // The server's session user is its login; the file's is told to the connection.
+    BancoVEN119 banco_{"VEN119_STATEMENT", GetParam(), "vendas"};
     RelatorioVEN119 relatorio_{banco_.Name(), [] { return nullptr; }};
 };
 
-TEST_F(StatementTest, AllSevenRowsEmptyGiveNoRows) {
+TEST_P(StatementTest, AllSevenRowsEmptyGiveNoRows) {
     EXPECT_TRUE(Linhas(Filtros(1, {})).empty());
     EXPECT_TRUE(Linhas(Filtros(1, {"", "  ", "", "", "", "", ""})).empty());
 }
 
-TEST_F(StatementTest, ListsUnblockedPricedProductsOfTheCompanyOnlyWithTheirPrices) {
+TEST_P(StatementTest, ListsUnblockedPricedProductsOfTheCompanyOnlyWithTheirPrices) {
     const auto linhas = Linhas(Filtros(1, {"5", "6"}));
     // Blocked 300, unpriced 400 and table 5 of company 2 (product 400) stay out.
     ASSERT_EQ(linhas.size(), 3u);
@@ -81,7 +89,7 @@ TEST_F(StatementTest, ListsUnblockedPricedProductsOfTheCompanyOnlyWithTheirPrice
     EXPECT_EQ(porCodigo.at("101").at("CODIGO_UNIDADE_MEDIDA"), "KG");
 }
 
-TEST_F(StatementTest, AnEmptyRowLeavesItsColumnEmptyAndTheOthersUnaffected) {
+TEST_P(StatementTest, AnEmptyRowLeavesItsColumnEmptyAndTheOthersUnaffected) {
     const auto linhas = Linhas(Filtros(1, {"5", "", "6"}));
     ASSERT_EQ(linhas.size(), 3u);
     for (const auto& l : linhas) {
@@ -93,7 +101,7 @@ TEST_F(StatementTest, AnEmptyRowLeavesItsColumnEmptyAndTheOthersUnaffected) {
     }
 }
 
-TEST_F(StatementTest, AProductOnlyInTableThreeIsListedOnceWithEveryTableNumber) {
+TEST_P(StatementTest, AProductOnlyInTableThreeIsListedOnceWithEveryTableNumber) {
     const auto linhas = Linhas(Filtros(1, {"5", "6", "7"}));
     int vezes = 0;
     for (const auto& l : linhas) {
@@ -110,7 +118,7 @@ TEST_F(StatementTest, AProductOnlyInTableThreeIsListedOnceWithEveryTableNumber) 
     EXPECT_EQ(vezes, 1);
 }
 
-TEST_F(StatementTest, TableTextsAreBoundNeverSpliced) {
+TEST_P(StatementTest, TableTextsAreBoundNeverSpliced) {
     struct Caso {
         const char* tabela;
         std::size_t linhas;
@@ -122,13 +130,18 @@ TEST_F(StatementTest, TableTextsAreBoundNeverSpliced) {
         {"5) T1 ON 1=1 --", 0},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(Linhas(Filtros(1, {c.tabela})).size(), c.linhas) << c.tabela;
+        // A text that is no number matches no table on the embedded engine; the server, as
+        // Oracle (ORA-01722), refuses to compare it with a number. Neither runs it as SQL.
+        if (banco_.OnServer() && c.linhas == 0)
+            EXPECT_THROW(Linhas(Filtros(1, {c.tabela})), db::EDatabaseError) << c.tabela;
+        else
+            EXPECT_EQ(Linhas(Filtros(1, {c.tabela})).size(), c.linhas) << c.tabela;
     }
     // The statement is intact afterwards.
     EXPECT_EQ(Linhas(Filtros(1, {"5"})).size(), 3u);
 }
 
-TEST_F(StatementTest, EntryLotsCountByWarehouseAndZeroMeansEveryWarehouseOfTheCompany) {
+TEST_P(StatementTest, EntryLotsCountByWarehouseAndZeroMeansEveryWarehouseOfTheCompany) {
     struct Caso {
         int almoxarifado;
         const char* peso;
@@ -152,7 +165,7 @@ TEST_F(StatementTest, EntryLotsCountByWarehouseAndZeroMeansEveryWarehouseOfTheCo
     }
 }
 
-TEST_F(StatementTest, TheStockFilterNeedsWeightAndVolumes) {
+TEST_P(StatementTest, TheStockFilterNeedsWeightAndVolumes) {
     // Company 1 ('F'): product 150 has one lot weighing 0 (volumes but no weight).
     auto f = Filtros(1, {"5", "", "7"});
     f.ListarItensComEstoque = true;
@@ -169,7 +182,7 @@ TEST_F(StatementTest, TheStockFilterNeedsWeightAndVolumes) {
     EXPECT_EQ(Coluna(s, "CODIGO_PRODUTO"), (std::vector<std::string>{"150"}));
 }
 
-TEST_F(StatementTest, AStockMethodOutsideSFCGivesZeroStockAndTheFilterEmptiesTheReport) {
+TEST_P(StatementTest, AStockMethodOutsideSFCGivesZeroStockAndTheFilterEmptiesTheReport) {
     auto f = Filtros(2, {"5"});
     const auto linhas = Linhas(f);
     ASSERT_EQ(linhas.size(), 2u); // 101 and 400 are in company 2's table 5
@@ -181,7 +194,7 @@ TEST_F(StatementTest, AStockMethodOutsideSFCGivesZeroStockAndTheFilterEmptiesThe
     EXPECT_TRUE(Linhas(f).empty());
 }
 
-TEST_F(StatementTest, OrdersByLineThenCodeOrDescription) {
+TEST_P(StatementTest, OrdersByLineThenCodeOrDescription) {
     auto f = Filtros(1, {"5", "", "7"});
     // Codes 9 and 33 sort as numbers (zero-padded), not as texts.
     EXPECT_EQ(Coluna(f, "CODIGO_PRODUTO"), (std::vector<std::string>{"101", "150", "9", "33"}));
@@ -194,7 +207,7 @@ TEST_F(StatementTest, OrdersByLineThenCodeOrDescription) {
     EXPECT_EQ(Coluna(f, "CODIGO_PRODUTO"), (std::vector<std::string>{"150", "101", "9", "33"}));
 }
 
-TEST_F(StatementTest, FamilyAndGroupBreakOrdersByFamilyGroupAndProduct) {
+TEST_P(StatementTest, FamilyAndGroupBreakOrdersByFamilyGroupAndProduct) {
     auto f = Filtros(1, {"5", "", "7"});
     f.Quebra = 1;
     const auto linhas = Linhas(f);
@@ -214,9 +227,14 @@ TEST_F(StatementTest, FamilyAndGroupBreakOrdersByFamilyGroupAndProduct) {
     EXPECT_EQ(linhas[3].at("GRUPO"), "21 - VISCERAS");
 }
 
-TEST_F(StatementTest, TheUserIsTheTrimmedDatabaseUser) {
-    db::SetConnectionUser(banco_.Handle(), "  VENDAS  ");
+TEST_P(StatementTest, TheUserIsTheTrimmedDatabaseUser) {
+    if (!banco_.OnServer())
+        db::SetConnectionUser(banco_.Handle(), "  VENDAS  ");
     EXPECT_EQ(Coluna(Filtros(1, {"7"}), "P_USUARIO"), (std::vector<std::string>{"VENDAS"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, StatementTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
 
 } // namespace

@@ -14,6 +14,15 @@
 
 namespace peers {
 
+// The URI with another login user ("...&user=postgres" -> "...&user=NAME").
+inline std::string AsUser(std::string uri, const std::string& user) {
+    const auto at = uri.find("user=");
+    if (at == std::string::npos)
+        return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=" + user;
+    const auto end = uri.find('&', at);
+    return uri.replace(at + 5, end == std::string::npos ? std::string::npos : end - at - 5, user);
+}
+
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(const std::string& serverUri)

@@ -16,7 +16,8 @@ CREATE FUNCTION QORDA.SET_NLS_PARAMETERS() RETURNS void LANGUAGE sql AS $$
 $$;
 
 -- QORDA.PERMISSAO_EMPRESA(empresa [, usuario]): 1 when the user may work with the company. No
--- row for the user nor for PUBLIC places no restriction.
+-- row for the user nor for PUBLIC places no restriction. The argument is named with the function:
+-- bare, "usuario" would be the table's column of that name.
 CREATE FUNCTION QORDA.PERMISSAO_EMPRESA(empresa numeric, usuario text DEFAULT NULL)
 RETURNS integer LANGUAGE sql STABLE AS $$
     SELECT CASE
@@ -26,7 +27,8 @@ RETURNS integer LANGUAGE sql STABLE AS $$
              ELSE 0
            END
       FROM QORDA.USUARIO_EMPRESA U
-     WHERE upper(U.USUARIO::text) IN (upper(trim(COALESCE(usuario::text, session_user::text))), 'PUBLIC');
+     WHERE upper(U.USUARIO::text) IN
+           (upper(trim(COALESCE(PERMISSAO_EMPRESA.usuario::text, session_user::text))), 'PUBLIC');
 $$;
 
 -- QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL: the stock balance of a material at the end
@@ -46,29 +48,69 @@ $$;
 -- QORDA.PKG_ERRO.MENSAGEM_ERRO(raw [, language]): the user's text for a raw message, from the
 -- first pattern of QORDA.MENSAGEM_ERRO found in it (without regard to case), in the session's
 -- language (1 Portuguese, 2 Spanish, 3 English: QORDA.MENSAGEM_ERRO_IDIOMA holds the texts of the
--- languages other than the first; a text not translated stays in Portuguese); %s takes the rest
--- of that line.
+-- languages other than the first; a text not translated stays in Portuguese). A %s of the
+-- pattern stands for the value the first line carries there (never empty); the %s of the text
+-- take those values in order, then the rest of that line after the pattern. A pattern without
+-- %s may be found past the first line.
 CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text, p_idioma numeric DEFAULT 1) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     p record;
+    line text;
+    pieces text[];
+    holes text[];
+    vals text[];
     at integer;
+    found_at integer;
     rest text;
+    matched boolean;
+    result text;
 BEGIN
     IF raw IS NULL THEN
         RETURN NULL;
     END IF;
+    line := split_part(replace(raw, E'\r', E'\n'), E'\n', 1);
     FOR p IN SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM) AS MENSAGEM
                FROM QORDA.MENSAGEM_ERRO M
                LEFT JOIN QORDA.MENSAGEM_ERRO_IDIOMA T
                  ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = COALESCE(p_idioma, 1)
               WHERE M.PADRAO IS NOT NULL AND M.PADRAO <> '' ORDER BY M.SEQUENCIA LOOP
-        at := strpos(lower(raw), lower(p.PADRAO));
-        IF at > 0 THEN
-            rest := split_part(replace(substr(raw, at + length(p.PADRAO)), E'\r', E'\n'), E'\n', 1);
-            rest := rtrim(ltrim(rest, E' \t'), E' \t.');
-            RETURN replace(p.MENSAGEM, '%s', rest);
+        pieces := string_to_array(p.PADRAO, '%s');
+        IF cardinality(pieces) = 1 THEN
+            at := strpos(lower(raw), lower(pieces[1]));
+        ELSE
+            at := strpos(lower(line), lower(pieces[1]));
         END IF;
+        CONTINUE WHEN at = 0;
+        at := at + length(pieces[1]);
+        vals := ARRAY[]::text[];
+        matched := true;
+        FOR i IN 2 .. cardinality(pieces) LOOP
+            rest := substr(line, at);
+            IF pieces[i] = '' THEN
+                found_at := length(rest) + 1;
+            ELSE
+                found_at := strpos(lower(rest), lower(pieces[i]));
+                IF found_at <= 1 THEN
+                    matched := false;
+                    EXIT;
+                END IF;
+            END IF;
+            vals := vals || substr(rest, 1, found_at - 1);
+            at := at + found_at - 1 + length(pieces[i]);
+        END LOOP;
+        CONTINUE WHEN NOT matched;
+        rest := split_part(replace(substr(raw, at), E'\r', E'\n'), E'\n', 1);
+        vals := vals || rtrim(ltrim(rest, E' \t'), E' \t.');
+        holes := string_to_array(p.MENSAGEM, '%s');
+        result := holes[1];
+        FOR i IN 2 .. cardinality(holes) LOOP
+            IF i - 1 <= cardinality(vals) THEN
+                result := result || vals[i - 1];
+            END IF;
+            result := result || holes[i];
+        END LOOP;
+        RETURN result;
     END LOOP;
     RETURN raw;
 END

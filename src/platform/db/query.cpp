@@ -15,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace db {
 namespace {
 
@@ -196,9 +200,26 @@ void TQuery::Open() {
     Opened(database);
 }
 
+namespace {
+
+// The server runs whatever it is sent, so a statement that changes rows must be refused before it
+// goes: opening it would run it and only then find it gives no rows.
+bool ChangesRows(const std::string& statement) {
+    const auto tokens = sql::Tokenize(statement);
+    const auto first = sql::NextSignificant(tokens, 0);
+    if (first >= tokens.size())
+        return false;
+    static constexpr std::array<std::string_view, 9> changers = {
+        "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "DROP", "ALTER", "TRUNCATE", "CALL"};
+    return std::any_of(changers.begin(), changers.end(),
+                       [&](std::string_view word) { return sql::IsWord(tokens[first], word); });
+}
+
+} // namespace
+
 void TQuery::OpenOnServer(TDatabase& database) {
     const Rewritten& rewritten = CurrentRewrite(Target::PostgreSQL);
-    if (rewritten.kind != Rewritten::Kind::Statement)
+    if (rewritten.kind != Rewritten::Kind::Statement || ChangesRows(rewritten.statements.front()))
         throw EDatabaseError("Statement does not return a result set", text_);
     Adopt(detail::PgSelect(database.ServerHandle(), rewritten.statements.front(), BindValues(),
                            text_));

@@ -1,6 +1,8 @@
 #include "db/target.h"
 
 #include "db/sqllexer.h"
+#include "rtl/fixedclock.h"
+#include "rtl/format.h"
 
 namespace db::target {
 
@@ -15,8 +17,13 @@ std::string BindMarker(Target t, std::size_t n) {
 }
 
 std::string SysDate(Target t) {
+    if (t != Target::PostgreSQL)
+        return "SYSDATE()";
+    // A fixed clock holds for the server too, or a run could not be repeated on it.
+    if (const auto fixed = rtl::FixedClock())
+        return "'" + rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", *fixed) + "'::oracle.date";
     // orafce's sysdate is the server's clock, as Oracle's is; it keeps whole seconds.
-    return t == Target::PostgreSQL ? "oracle.sysdate()" : "SYSDATE()";
+    return "oracle.sysdate()";
 }
 
 std::string User(Target t) {
@@ -63,8 +70,14 @@ std::string TypeName(Target t, std::string_view upperWord) {
 }
 
 std::string FunctionName(Target t, std::string_view upperName) {
-    if (t == Target::PostgreSQL && upperName == "GROUP_CONCAT")
+    if (t != Target::PostgreSQL)
+        return {};
+    if (upperName == "GROUP_CONCAT")
         return "string_agg";
+    // orafce's NVL has overloads the server cannot choose between for two untyped arguments
+    // (NVL(NULL, 'x'), NVL(:texto, 'x')); COALESCE of two is NVL and takes any argument types.
+    if (upperName == "NVL")
+        return "COALESCE";
     return {};
 }
 

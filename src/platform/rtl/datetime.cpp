@@ -1,10 +1,13 @@
 #include "rtl/datetime.h"
 
 #include "rtl/exceptions.h"
+#include "rtl/fixedclock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -189,7 +192,23 @@ TDateTime IncMonth(TDateTime dt, int months) {
 
 TDateTime Now() {
     const auto& clock = Clock();
-    return clock ? clock() : SystemNow();
+    if (clock)
+        return clock();
+    const auto fixed = FixedClock();
+    return fixed ? *fixed : SystemNow();
+}
+
+std::optional<TDateTime> FixedClock() {
+    static const std::optional<TDateTime> fixed = []() -> std::optional<TDateTime> {
+        const char* text = std::getenv("QORDA_CLOCK");
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (text == nullptr ||
+            std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6 || mo < 1 ||
+            mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+            return std::nullopt;
+        return EncodeDateTime(y, mo, d, h, mi, s);
+    }();
+    return fixed;
 }
 
 TDateTime Date() {

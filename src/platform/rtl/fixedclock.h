@@ -1,0 +1,15 @@
+#pragma once
+// A run that must give the same output every time (the demo compared across database engines)
+// fixes the clock with QORDA_CLOCK="YYYY-MM-DD HH:MM:SS": rtl::Now() then gives that instant
+// unless a clock was set, and the server's SYSDATE follows it too.
+
+#include "rtl/datetime.h"
+
+#include <optional>
+
+namespace rtl {
+
+// The instant QORDA_CLOCK names; empty when it is unset or unreadable.
+std::optional<TDateTime> FixedClock();
+
+} // namespace rtl
