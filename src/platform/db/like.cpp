@@ -49,7 +49,9 @@ bool LikeMatch(std::string_view pattern, std::string_view text,
         t = starT;
         p = starP;
     }
-    while (p < pattern.size() && pattern[p] == '%')
+    // Only wildcards may be left; with "%" as the escape, "%%" is a literal percent sign.
+    const bool percentEscapes = escape && *escape == "%";
+    while (p < pattern.size() && pattern[p] == '%' && !(percentEscapes && p + 1 < pattern.size()))
         ++p;
     return p == pattern.size();
 }

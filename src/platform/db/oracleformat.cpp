@@ -1,6 +1,7 @@
 #include "db/oracleformat.h"
 
 #include "db/sqllexer.h"
+#include "rtl/decimaldigits.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 
@@ -53,18 +54,14 @@ std::optional<NumberModel> ParseNumberModel(std::string_view model) {
     return m;
 }
 
-// Decimal digits of |value| rounded half away from zero to `decimals` places.
+// Decimal digits of the finite |value| rounded half away from zero to `decimals` places, on its
+// exact binary value: scaling and adding a half in floating point would carry 0.49999999999999994
+// up to 1 and change integers beyond 2^52.
 std::pair<std::string, std::string> Digits(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    double scaled = std::fabs(value) * scale;
-    scaled = std::floor(scaled + 0.5);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
-    std::string all = buffer;
-    if (static_cast<int>(all.size()) <= decimals)
-        all.insert(0, static_cast<std::size_t>(decimals) - all.size() + 1, '0');
-    const auto split = all.size() - static_cast<std::size_t>(decimals);
-    return {all.substr(0, split), all.substr(split)};
+    rtl::detail::DigitBuffer buffer;
+    const auto digits = rtl::detail::RoundToDecimals(value, decimals, buffer);
+    return {digits.integer.empty() ? std::string("0") : std::string(digits.integer),
+            std::string(digits.fraction)};
 }
 
 } // namespace
@@ -74,6 +71,8 @@ std::optional<std::string> OracleNumberToChar(double value, std::string_view tex
     if (!parsed)
         return std::nullopt;
     const NumberModel& m = *parsed;
+    if (!std::isfinite(value))
+        return std::string(m.width + 1, '#'); // no digits to show: as a value too wide
     auto [intDigits, fracDigits] = Digits(value, m.fractionDigits);
     const bool negative = value < 0 && (intDigits.find_first_not_of('0') != std::string::npos ||
                                         fracDigits.find_first_not_of('0') != std::string::npos);
