@@ -16,7 +16,9 @@
 
 #include "LoteVEN119.h"
 
+#include "app/language.h"
 #include "datamodule/U_Datamodule_Library.h"
+#include "db/pgfault.h"
 #include "rtl/export.h"
 
 #include <QGuiApplication>
@@ -53,6 +55,14 @@ void Executar(const char* filtros, const char* dispositivo, const char* destino)
                                                          destino != nullptr ? destino : ""));
 }
 
+// A lost server in the session's language (the error texts of the database are out of reach
+// then), with the server's own reason and without the statement, as the host says it.
+std::string TextoDaFalha(const db::EServerFault& falha) {
+    const app::TsiLangDispatcher* idiomas = app::TsiLangDispatcher::Main();
+    return db::ServerFaultText(falha.Fault(), idiomas != nullptr ? idiomas->ActiveLanguage() : 1) +
+           "\n" + falha.EngineMessage();
+}
+
 } // namespace
 
 QORDA_EXPORT QORDA_CALL int Ex_RTabelaPrecoMultiplasLote(const char* filtros,
@@ -63,6 +73,8 @@ QORDA_EXPORT QORDA_CALL int Ex_RTabelaPrecoMultiplasLote(const char* filtros,
     try {
         Executar(filtros, dispositivo, destino);
         return 0;
+    } catch (const db::EServerFault& e) {
+        Copiar(TextoDaFalha(e), mensagem, tamanhoMensagem);
     } catch (const std::exception& e) {
         Copiar(e.what(), mensagem, tamanhoMensagem);
     } catch (...) {

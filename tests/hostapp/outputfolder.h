@@ -62,7 +62,7 @@ inline std::string WithoutCreationDate(std::string bytes) {
 
 // A report prints the minute it was made: two runs a minute apart differ there only.
 inline std::string WithoutEmissionTime(const std::string& text) {
-    static const std::regex stamp(R"(\d\d/\d\d/\d{4} \d\d:\d\d)");
+    static const std::regex stamp(R"(\d\d/\d\d/\d{4} \d{1,2}:\d\d)");
     return std::regex_replace(text, stamp, "dd/mm/yyyy hh:mm");
 }
 

@@ -154,9 +154,10 @@ protected:
     }
     // The run failed as a user must see it: exit 1, the fault's text in the session's language
     // first, no URI, no password, and no output file touched.
-    static void ExpectFailedCleanly(const HostRun& run, const std::string& text) {
+    static void ExpectFailedCleanly(const HostRun& run, const std::string& text,
+                                    const std::string& command = "mirror") {
         EXPECT_EQ(run.exitCode, 1) << run.err;
-        EXPECT_TRUE(Contains(run.err, "qorda-host mirror: " + text)) << run.err;
+        EXPECT_TRUE(Contains(run.err, "qorda-host " + command + ": " + text)) << run.err;
         EXPECT_FALSE(Contains(run.err, "postgresql://")) << run.err;
         EXPECT_FALSE(Contains(run.err, kPassword)) << run.err;
         QFile dump(folder_->filePath("old.json"));
@@ -165,6 +166,27 @@ protected:
         EXPECT_FALSE(QFile::exists(folder_->filePath("new.pdf")));
         EXPECT_EQ(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "a file was left beside the outputs";
+    }
+
+    // Waits until the run's session waits for a lock in a statement like `query`, then has the
+    // server terminate that session.
+    void TerminateWhenWaiting(const Admin& admin, QProcess& run, const std::string& query) {
+        std::optional<std::string> backend;
+        QElapsedTimer waited;
+        waited.start();
+        while (!backend && run.state() != QProcess::NotRunning && waited.elapsed() < 180000) {
+            const auto found = admin.Rows(
+                "SELECT pid FROM pg_stat_activity WHERE datname = '" + scratch_->Name() +
+                "' AND application_name = 'qorda' AND wait_event_type = 'Lock' AND query ILIKE '" +
+                query + "'");
+            if (!found.empty())
+                backend = found.front();
+            else
+                run.waitForFinished(50);
+        }
+        ASSERT_TRUE(backend) << "the run never waited for " << query << ": "
+                             << run.readAllStandardError().toStdString();
+        EXPECT_EQ(admin.Rows("SELECT pg_terminate_backend(" + *backend + ")").front(), "t");
     }
 
     static inline std::unique_ptr<peers::ScratchDatabase> scratch_;
@@ -227,22 +249,7 @@ TEST_F(ServerFaults, ABackendTerminatedMidRunFailsTheRunAndLeavesNoOutput) {
     holder.Run("BEGIN");
     holder.Run("LOCK TABLE qorda_ven.item_saida_produto IN ACCESS EXCLUSIVE MODE");
     auto run = Start(Mirror(scratch_->Uri(), invoices.join(','), 2));
-    std::optional<std::string> backend;
-    QElapsedTimer waited;
-    waited.start();
-    while (!backend && run->state() != QProcess::NotRunning && waited.elapsed() < 180000) {
-        const auto found = admin.Rows(
-            "SELECT pid FROM pg_stat_activity WHERE datname = '" + scratch_->Name() +
-            "' AND application_name = 'qorda' AND wait_event_type = 'Lock' AND query ILIKE "
-            "'%ORDEM_ITEM%'");
-        if (!found.empty())
-            backend = found.front();
-        else
-            run->waitForFinished(50);
-    }
-    ASSERT_TRUE(backend) << "the run never waited for the items: "
-                         << run->readAllStandardError().toStdString();
-    EXPECT_EQ(admin.Rows("SELECT pg_terminate_backend(" + *backend + ")").front(), "t");
+    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, *run, "%ORDEM_ITEM%"));
     holder.Run("ROLLBACK");
 
     ExpectFailedCleanly(Finish(*run),
@@ -257,6 +264,32 @@ TEST_F(ServerFaults, ABackendTerminatedMidRunFailsTheRunAndLeavesNoOutput) {
     EXPECT_TRUE(QFile::exists(folder_->filePath("new.pdf")));
     const std::vector<std::string> after = admin.SessionsWithRows();
     EXPECT_EQ(std::count(after.begin(), after.end(), left.front()), 0);
+}
+
+TEST_F(ServerFaults, AReportWhoseBackendIsTerminatedFailsAndWritesNothing) {
+    const Admin admin(scratch_->Uri());
+    const std::vector<std::string> tables = admin.Rows(
+        "SELECT numero_tabela FROM qorda_ven.tabela_preco WHERE codigo_empresa = 1 AND situacao "
+        "= 'F' AND cancelado = 0 ORDER BY numero_tabela LIMIT 2");
+    ASSERT_EQ(tables.size(), 2u);
+    const std::vector<std::string> before = admin.Contents();
+
+    // The report's statement stops at the prices, held by this lock, until the test has had
+    // the server terminate its session.
+    const Admin holder(scratch_->Uri());
+    holder.Run("BEGIN");
+    holder.Run("LOCK TABLE qorda_ven.item_preco IN ACCESS EXCLUSIVE MODE");
+    auto run = Start({"report", "ven119", "--db", QString::fromStdString(scratch_->Uri()),
+                      "--tables", QString::fromStdString(tables[0] + "," + tables[1]), "--pdf",
+                      NewPdf(), "--dump", OldDump(), "--language", "2"});
+    // The server keeps the first kilobyte of a statement's text: the report's is longer, and
+    // its prices come after that.
+    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, *run, "%TMP.FORMA_ESTOQUE_COMERCIAL%"));
+    holder.Run("ROLLBACK");
+
+    ExpectFailedCleanly(Finish(*run),
+                        "La conexión con el servidor de la base de datos se interrumpió", "report");
+    EXPECT_EQ(admin.Contents(), before);
 }
 
 } // namespace
