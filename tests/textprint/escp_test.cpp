@@ -148,6 +148,19 @@ TEST(EscPText, TranslatesWhereverTheSpecialByteFalls) {
     });
 }
 
+// The stream is put together in pieces: a text longer than a piece, and texts on both sides of
+// it, reach the stream whole and in order.
+TEST(EscPText, TextLongerThanTheEncodersBufferComesOutWhole) {
+    const std::string longText = std::string(300000, 'A') + "\xC3\xA7" + std::string(300000, 'B');
+    const Document doc{{MakePage(66, 80, 6, 10, {{1, 1, "ANTES", 0}, {2, 1, longText, 0}}),
+                        MakePage(66, 80, 6, 10, {{1, 1, "DEPOIS", 0}})}};
+    const std::string bytes = EncodeEscP(doc);
+    const std::string printed = std::string(300000, 'A') + "\x87" + std::string(300000, 'B');
+    const std::size_t at = bytes.find("ANTES\r\n" + printed + "\r\n\x0C");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.find("DEPOIS\r\n\x0C", at + printed.size()), bytes.size() - 9);
+}
+
 // Bytes of one code page as UTF-8, through the C library's own tables.
 std::string decode(const std::string& bytes, const char* codePage) {
     const std::unique_ptr<void, int (*)(iconv_t)> cd(iconv_open("UTF-8", codePage), iconv_close);

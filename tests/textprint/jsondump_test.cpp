@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -65,16 +66,15 @@ TEST(JsonDump, NumbersOfEveryWidth) {
               "{\"line\":1000,\"col\":1,\"text\":\"z\",\"attrs\":0}]}]}\n");
 }
 
-// A dump of several megabytes goes out in pieces, entries crossing their ends, one text needing
-// more room than the writer keeps past a piece: the file and the text hold each page as a
-// one-page dump writes it.
+// A dump of several megabytes goes out in pieces, entries crossing their ends, texts longer than
+// a piece, plain and escaped: the file and the text hold each page as a one-page dump writes it.
 TEST(JsonDump, LargeDumpIsTheSumOfItsPages) {
     Document doc;
     std::string expected = "{\"pages\":[";
     for (int p = 0; p < 120; ++p) {
         // The entries view their texts until the page takes its copies.
         std::vector<std::string> texts;
-        texts.reserve(601);
+        texts.reserve(602);
         std::vector<Entry> entries;
         for (int line = 1; line <= 60; ++line) {
             for (int col = 1; col <= 10; ++col) {
@@ -85,6 +85,8 @@ TEST(JsonDump, LargeDumpIsTheSumOfItsPages) {
         if (p == 70) {
             texts.push_back(std::string(30000, '"'));
             entries.push_back({61, 1, texts.back(), 0});
+            texts.push_back(std::string(300000, 'x') + "\xC3\xA7" + std::string(300000, '\n'));
+            entries.push_back({62, 1, texts.back(), 0});
         }
         doc.pages.push_back(MakePage(72, 170, 6, 20, std::move(entries)));
         if (p != 0) {
@@ -100,6 +102,14 @@ TEST(JsonDump, LargeDumpIsTheSumOfItsPages) {
     const QString path = dir.filePath("grande.json");
     WriteJsonDump(doc, path.toStdString());
     EXPECT_EQ(ReadFile(path), expected);
+
+    // The texts longer than a piece, read back by another parser.
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(expected));
+    const QJsonArray longOnes = parsed.object()["pages"][70]["entries"].toArray();
+    ASSERT_EQ(longOnes.size(), 602);
+    EXPECT_EQ(longOnes[600]["text"].toString(), QString(30000, '"'));
+    EXPECT_EQ(longOnes[601]["text"].toString(),
+              QString(300000, 'x') + QChar(0xE7) + QString(300000, '\n'));
 }
 
 TEST(JsonDump, EmptyDocumentHasNoPages) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace textprint {
 
@@ -117,14 +118,12 @@ unsigned char ToCp850(char32_t ch) {
 }
 
 std::string EncodeCp850(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    AppendCp850(out, utf8);
+    std::string out(utf8.size(), '\0');
+    out.resize(static_cast<std::size_t>(WriteCp850(out.data(), utf8) - out.data()));
     return out;
 }
 
-std::size_t AppendCp850(std::string& out, std::string_view utf8) {
-    const std::size_t before = out.size();
+char* WriteCp850(char* out, std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         // Printable ASCII is its own byte: copy such a run as it stands.
@@ -132,15 +131,16 @@ std::size_t AppendCp850(std::string& out, std::string_view utf8) {
         while (end < utf8.size() && isPrintableAscii(static_cast<unsigned char>(utf8[end]))) {
             ++end;
         }
-        out.append(utf8.data() + pos, end - pos);
+        std::memcpy(out, utf8.data() + pos, end - pos);
+        out += end - pos;
         pos = end;
         if (pos < utf8.size()) {
             std::size_t len = 0;
-            out.push_back(static_cast<char>(ToCp850(DecodeUtf8At(utf8, pos, len))));
+            *out++ = static_cast<char>(ToCp850(DecodeUtf8At(utf8, pos, len)));
             pos += len;
         }
     }
-    return out.size() - before;
+    return out;
 }
 
 std::u32string PrintedCharacters(std::string_view utf8) {

@@ -22,8 +22,9 @@ unsigned char ToCp850(char32_t ch);
 // A UTF-8 text as code page 850 bytes, one byte per character.
 std::string EncodeCp850(std::string_view utf8);
 
-// Appends EncodeCp850(utf8) to out and returns the characters appended (one byte each).
-std::size_t AppendCp850(std::string& out, std::string_view utf8);
+// Writes EncodeCp850(utf8) at out, which has room for utf8.size() bytes, and returns the end
+// of what it wrote (one byte per character).
+char* WriteCp850(char* out, std::string_view utf8);
 
 // The characters as the printer shows them: each one through code page 850 and back, so that
 // a preview shows the same '?' and blanks the paper will.

@@ -1,6 +1,7 @@
 #include "textprint/escp.h"
 
 #include "textprint/codepage.h"
+#include "textprint/piecebuffer.h"
 
 #include <algorithm>
 #include <string_view>
@@ -65,9 +66,15 @@ Mode modeFor(unsigned attrs, int defaultCpi) {
     return m;
 }
 
+// Room the codes before a text need at most: a mode switch and a head move.
+constexpr std::size_t kCodesRoom = 32;
+
 class Encoder {
 public:
-    explicit Encoder(std::string& out) : out_(out) { out_ += kPrologue; }
+    explicit Encoder(PieceBuffer& out) : out_(out) {
+        out_.Room(kPrologue.size());
+        out_.Put(kPrologue);
+    }
 
     void page(const Page& p) {
         setGeometry(p);
@@ -77,36 +84,62 @@ public:
         const int grid = std::max(CharWidth120(0, p.cpi), 1);
         int head = 0; // every page starts at the margin: the page before ended its last line
         int line = 1;
+        // Most entries share their attributes with the entry before: their mode is kept.
+        unsigned attrs = 0;
+        Mode mode = plain;
+        int width = CharWidth120(0, p.cpi);
         for (const Entry& e : p.entries) {
             if (line < e.line) {
                 lineEnds(e.line - line);
                 line = e.line;
                 head = 0;
             }
-            const Mode mode = modeFor(e.attrs, p.cpi);
+            if (e.attrs != attrs) {
+                attrs = e.attrs;
+                mode = modeFor(attrs, p.cpi);
+                width = CharWidth120(attrs, p.cpi);
+            }
+            out_.Room(kCodesRoom);
             switchTo(mode);
             head = moveTo(head, (e.col - 1) * grid, grid, mode == plain);
-            head += static_cast<int>(AppendCp850(out_, e.text)) * CharWidth120(e.attrs, p.cpi);
+            head += static_cast<int>(text(e.text)) * width;
         }
+        out_.Room(kLineEnd.size() + 1);
         if (!p.entries.empty()) {
-            lineEnds(1);
+            out_.Put(kLineEnd);
         }
-        out_ += FF;
+        out_.Put(FF);
     }
 
 private:
+    // The text in code page 850; the characters it has.
+    std::size_t text(std::string_view utf8) {
+        if (utf8.size() > PieceBuffer::kSize) {
+            const std::string bytes = EncodeCp850(utf8);
+            out_.Bytes(bytes);
+            return bytes.size();
+        }
+        out_.Room(utf8.size());
+        char* const start = out_.Next();
+        char* const end = WriteCp850(start, utf8);
+        out_.Advance(end);
+        return static_cast<std::size_t>(end - start);
+    }
+
     void esc(std::string_view codes) {
-        out_ += ESC;
-        out_ += codes;
+        out_.Put(ESC);
+        out_.Put(codes);
     }
 
     void lineEnds(int count) {
         for (int i = 0; i < count; ++i) {
-            out_ += kLineEnd;
+            out_.Room(kLineEnd.size());
+            out_.Put(kLineEnd);
         }
     }
 
     void setGeometry(const Page& p) {
+        out_.Room(kCodesRoom);
         if (p.lpi != lpi_) {
             esc(p.lpi == 8 ? "0" : "2");
             lpi_ = p.lpi;
@@ -115,16 +148,17 @@ private:
         if (p.lines != lines_) {
             esc("C");
             if (p.lines <= 127) {
-                out_ += static_cast<char>(std::max(p.lines, 1));
+                out_.Put(static_cast<char>(std::max(p.lines, 1)));
             } else { // ESC C 0 n: the length in inches
                 const int inches = std::clamp((p.lines + p.lpi - 1) / p.lpi, 1, 22);
-                out_ += '\0';
-                out_ += static_cast<char>(inches);
+                out_.Put('\0');
+                out_.Put(static_cast<char>(inches));
             }
             lines_ = p.lines;
         }
     }
 
+    // Within the room of kCodesRoom.
     void switchTo(const Mode& m) {
         if (m == mode_) {
             return;
@@ -133,7 +167,7 @@ private:
             esc(m.base == 10 ? "P" : m.base == 12 ? "M" : "g");
         }
         if (m.condensed != mode_.condensed) {
-            out_ += m.condensed ? SI : DC2;
+            out_.Put(m.condensed ? SI : DC2);
         }
         if (m.wide != mode_.wide) {
             esc(m.wide ? "W\x01"sv : "W\x00"sv);
@@ -158,18 +192,18 @@ private:
             return head;
         }
         if (plain && head % grid == 0 && target > head) {
-            out_.append(static_cast<std::size_t>((target - head) / grid), ' ');
+            out_.Repeat(static_cast<std::size_t>((target - head) / grid), ' ');
             return target;
         }
         const int sixtieths = (target + 1) / 2;
-        out_ += ESC;
-        out_ += '$';
-        out_ += static_cast<char>(sixtieths & 0xFF);
-        out_ += static_cast<char>(sixtieths >> 8);
+        out_.Put(ESC);
+        out_.Put('$');
+        out_.Put(static_cast<char>(sixtieths & 0xFF));
+        out_.Put(static_cast<char>(sixtieths >> 8));
         return 2 * sixtieths;
     }
 
-    std::string& out_;
+    PieceBuffer& out_;
     Mode mode_;     // as ESC @ leaves the printer
     int lpi_ = 0;   // line spacing not set yet
     int lines_ = 0; // page length not set yet
@@ -188,10 +222,12 @@ std::string EncodeEscP(const Document& doc) {
         size += 16 + 2 * static_cast<std::size_t>(std::max(p.lines, 0)) + 24 * p.entries.size();
     }
     out.reserve(size);
-    Encoder encoder(out);
+    PieceBuffer buffer([&out](std::string_view bytes) { out += bytes; });
+    Encoder encoder(buffer);
     for (const Page& p : doc.pages) {
         encoder.page(p);
     }
+    buffer.Flush();
     return out;
 }
 

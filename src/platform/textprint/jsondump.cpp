@@ -2,46 +2,61 @@
 
 #include "textprint/codepage.h"
 #include "textprint/outputfile.h"
+#include "textprint/piecebuffer.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace textprint {
 
 namespace {
 
-void appendNumber(std::string& out, long long value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
+using namespace std::string_view_literals;
 
-void appendControl(std::string& out, unsigned char c) {
-    switch (c) {
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    default: {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    }
-    }
-}
+// Room every token but a text needs at most: a key and a number.
+constexpr std::size_t kTokenRoom = 64;
 
-// A text inside a JSON string, quotes aside. A well-formed UTF-8 sequence is its own encoding
-// and is copied as it stands; each byte of a malformed one becomes U+FFFD.
 bool plain(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-void appendText(std::string& out, std::string_view text) {
+// The byte at pos that is not plain, or the UTF-8 sequence it starts; the bytes it took.
+std::size_t writeSpecial(PieceBuffer& w, std::string_view text, std::size_t pos) {
+    w.Room(8);
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+        std::size_t len = 0;
+        DecodeUtf8At(text, pos, len);
+        w.Put(len == 1 ? "\xEF\xBF\xBD"sv : text.substr(pos, len));
+        return len;
+    }
+    switch (c) {
+    case '"':
+    case '\\':
+        w.Put('\\');
+        w.Put(static_cast<char>(c));
+        break;
+    case '\n':
+        w.Put("\\n"sv);
+        break;
+    case '\r':
+        w.Put("\\r"sv);
+        break;
+    case '\t':
+        w.Put("\\t"sv);
+        break;
+    default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        w.Put("\\u00"sv);
+        w.Put(kHex[c >> 4]);
+        w.Put(kHex[c & 0xF]);
+    }
+    }
+    return 1;
+}
+
+// A text inside a JSON string, quotes aside. A well-formed UTF-8 sequence is its own encoding
+// and is copied as it stands; each byte of a malformed one becomes U+FFFD.
+void writeText(PieceBuffer& w, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Most texts need no escapes: the run up to the first byte that does goes in one piece.
@@ -49,60 +64,64 @@ void appendText(std::string& out, std::string_view text) {
         while (end < text.size() && plain(static_cast<unsigned char>(text[end]))) {
             ++end;
         }
-        out.append(text.substr(pos, end - pos));
+        w.Bytes(text.substr(pos, end - pos));
         pos = end;
-        if (pos == text.size()) {
-            break;
+        if (pos < text.size()) {
+            pos += writeSpecial(w, text, pos);
         }
-        const auto c = static_cast<unsigned char>(text[pos]);
-        if (c >= 0x80) {
-            std::size_t len = 0;
-            DecodeUtf8At(text, pos, len);
-            out += len == 1 ? std::string_view("\xEF\xBF\xBD") : text.substr(pos, len);
-            pos += len;
-            continue;
-        }
-        if (c < 0x20) {
-            appendControl(out, c);
-        } else {
-            if (c == '"' || c == '\\') {
-                out += '\\';
-            }
-            out += static_cast<char>(c);
-        }
-        ++pos;
     }
 }
 
-void appendEntry(std::string& out, const Entry& e) {
-    out += "{\"line\":";
-    appendNumber(out, e.line);
-    out += ",\"col\":";
-    appendNumber(out, e.col);
-    out += ",\"text\":\"";
-    appendText(out, e.text);
-    out += "\",\"attrs\":";
-    appendNumber(out, e.attrs);
-    out += '}';
+void writeEntry(PieceBuffer& w, const Entry& e) {
+    w.Room(kTokenRoom);
+    w.Put(R"({"line":)"sv);
+    w.Number(e.line);
+    w.Put(R"(,"col":)"sv);
+    w.Number(e.col);
+    w.Put(R"(,"text":")"sv);
+    writeText(w, e.text);
+    w.Room(kTokenRoom);
+    w.Put(R"(","attrs":)"sv);
+    w.Number(e.attrs);
+    w.Put('}');
 }
 
-void appendPage(std::string& out, const Page& p) {
-    out += "{\"lines\":";
-    appendNumber(out, p.lines);
-    out += ",\"columns\":";
-    appendNumber(out, p.columns);
-    out += ",\"lpi\":";
-    appendNumber(out, p.lpi);
-    out += ",\"cpi\":";
-    appendNumber(out, p.cpi);
-    out += ",\"entries\":[";
+void writePage(PieceBuffer& w, const Page& p) {
+    w.Room(2 * kTokenRoom);
+    w.Put(R"({"lines":)"sv);
+    w.Number(p.lines);
+    w.Put(R"(,"columns":)"sv);
+    w.Number(p.columns);
+    w.Put(R"(,"lpi":)"sv);
+    w.Number(p.lpi);
+    w.Put(R"(,"cpi":)"sv);
+    w.Number(p.cpi);
+    w.Put(R"(,"entries":[)"sv);
     for (std::size_t i = 0; i < p.entries.size(); ++i) {
         if (i != 0) {
-            out += ',';
+            w.Room(1);
+            w.Put(',');
         }
-        appendEntry(out, p.entries[i]);
+        writeEntry(w, p.entries[i]);
     }
-    out += "]}";
+    w.Room(2);
+    w.Put("]}"sv);
+}
+
+void writeDump(const Document& doc, PieceBuffer::HandOn handOn) {
+    PieceBuffer w(std::move(handOn));
+    w.Room(kTokenRoom);
+    w.Put(R"({"pages":[)"sv);
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i != 0) {
+            w.Room(1);
+            w.Put(',');
+        }
+        writePage(w, doc.pages[i]);
+    }
+    w.Room(4);
+    w.Put("]}\n"sv);
+    w.Flush();
 }
 
 // The dump's size, a little above what forms give (escapes aside): reserved once, the string
@@ -123,19 +142,14 @@ std::size_t estimatedSize(const Document& doc) {
 std::string DumpJson(const Document& doc) {
     std::string out;
     out.reserve(estimatedSize(doc));
-    out += "{\"pages\":[";
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i != 0) {
-            out += ',';
-        }
-        appendPage(out, doc.pages[i]);
-    }
-    out += "]}\n";
+    writeDump(doc, [&out](std::string_view bytes) { out += bytes; });
     return out;
 }
 
 void WriteJsonDump(const Document& doc, const std::string& path) {
-    WriteOutput(path, DumpJson(doc));
+    WriteOutputWith(path, [&doc](rtl::OutputFile& file) {
+        writeDump(doc, [&file](std::string_view bytes) { file.Write(bytes); });
+    });
 }
 
 } // namespace textprint

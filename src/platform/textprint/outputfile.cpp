@@ -1,17 +1,9 @@
 #include "textprint/outputfile.h"
 
-#include "textprint/errors.h"
-
-#include "rtl/outputfile.h"
-
 namespace textprint {
 
 void WriteOutput(const std::string& path, std::string_view bytes) {
-    try {
-        rtl::WriteOutputFile(path, bytes);
-    } catch (const rtl::EOutputFile& e) {
-        throw EPrintError(e.Message());
-    }
+    WriteOutputWith(path, [bytes](rtl::OutputFile& file) { file.Write(bytes); });
 }
 
 void RemoveOutput(const std::string& path) {

@@ -98,15 +98,10 @@ int Page::lastLine() const {
     return last;
 }
 
-namespace {
-
-bool before(const Entry& a, const Entry& b) {
-    return a.line != b.line ? a.line < b.line : a.col < b.col;
-}
-
-} // namespace
-
 void SortEntries(Page& page) {
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.line != b.line ? a.line < b.line : a.col < b.col;
+    };
     if (std::is_sorted(page.entries.begin(), page.entries.end(), before)) {
         return;
     }
