@@ -153,7 +153,13 @@ void BM_MorveloRunOverBare(benchmark::State& state) {
     state.counters["wall_ratio"] = run.wall / bare.wall;
 }
 
-BENCHMARK(BM_MorveloRunToDump)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MorveloRunToDump)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_BarePerInvoiceQueries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MorveloRunOverBare)->Arg(2)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 

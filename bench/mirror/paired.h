@@ -51,23 +51,24 @@ inline void BareQueries(TF_Espelho_Nota_Saida& form) {
     }
 }
 
-// Time of this thread on the processor, and on the clock, added up over pieces of work.
+// Time of the process on the processor (every thread of it: the run writes its page dump on a
+// thread of its own), and on the clock, added up over pieces of work.
 struct Tally {
     using Ms = std::chrono::duration<double, std::milli>;
     Ms cpu{};
     Ms wall{};
 
     template <typename Work> void Time(Work&& work) {
-        const auto cpuBefore = ThreadCpu();
+        const auto cpuBefore = ProcessCpu();
         const auto wallBefore = std::chrono::steady_clock::now();
         work();
         wall += std::chrono::steady_clock::now() - wallBefore;
-        cpu += ThreadCpu() - cpuBefore;
+        cpu += ProcessCpu() - cpuBefore;
     }
 
-    static std::chrono::nanoseconds ThreadCpu() {
+    static std::chrono::nanoseconds ProcessCpu() {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
     }
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <utility>
 
 namespace textprint {
@@ -110,10 +111,16 @@ void TRDprint::Fechar() {
     }
     last_ = std::exchange(doc_, Document{});
 
+    // The page dump goes to its file on a thread of its own while the document prints: each
+    // waits for the disk to take its file, and neither needs the other.
+    std::future<void> dump;
+    if (!ArquivoDump.empty()) {
+        dump = std::async(std::launch::async, [this] { WriteJsonDump(last_, ArquivoDump); });
+    }
     std::exception_ptr failure;
     attempt(failure, [this] { printOrPreview(last_); });
-    if (!ArquivoDump.empty()) {
-        attempt(failure, [this] { WriteJsonDump(last_, ArquivoDump); });
+    if (dump.valid()) {
+        attempt(failure, [&dump] { dump.get(); });
     }
     if (!ArquivoPdf.empty()) {
         attempt(failure, [this] { WritePdf(last_, ArquivoPdf, Titulo); });
