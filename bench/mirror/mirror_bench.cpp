@@ -132,19 +132,7 @@ void BM_MorveloRunOverBare(benchmark::State& state) {
     timeRun();
     timeBare();
     run = bare = Tally{};
-    bool runFirst = true;
-    for (auto _ : state) {
-        // Each side goes first in every other iteration, so neither always finds the caches
-        // as the other left them.
-        if (runFirst) {
-            timeRun();
-            timeBare();
-        } else {
-            timeBare();
-            timeRun();
-        }
-        runFirst = !runFirst;
-    }
+    mirrorbench::InTurn(state, timeRun, timeBare);
     ResetOutput(fixture);
     const double n = static_cast<double>(state.iterations());
     state.counters["run_ms"] = run.cpu.count() / n;

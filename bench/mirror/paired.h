@@ -73,4 +73,21 @@ struct Tally {
     }
 };
 
+// Runs both sides in every iteration of state, each going first in every other one, so that
+// neither always finds the caches (the machine's, the server's) as the other left them.
+template <typename Run, typename Bare>
+void InTurn(benchmark::State& state, Run&& timeRun, Bare&& timeBare) {
+    bool runFirst = true;
+    for (auto _ : state) {
+        if (runFirst) {
+            timeRun();
+            timeBare();
+        } else {
+            timeBare();
+            timeRun();
+        }
+        runFirst = !runFirst;
+    }
+}
+
 } // namespace mirrorbench

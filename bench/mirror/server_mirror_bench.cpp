@@ -185,19 +185,7 @@ void BM_ServerMorveloRunOverBare(benchmark::State& state) {
         return;
     }
     run = bare = mirrorbench::Tally{};
-    bool runFirst = true;
-    for (auto _ : state) {
-        // Each side goes first in every other iteration, so neither always finds the server's
-        // and the machine's caches as the other left them.
-        if (runFirst) {
-            timeRun();
-            timeBare();
-        } else {
-            timeBare();
-            timeRun();
-        }
-        runFirst = !runFirst;
-    }
+    mirrorbench::InTurn(state, timeRun, timeBare);
     const double n = static_cast<double>(state.iterations());
     state.counters["run_ms"] = run.wall.count() / n;
     state.counters["bare_ms"] = bare.wall.count() / n;
