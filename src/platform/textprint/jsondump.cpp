@@ -5,6 +5,7 @@
 #include "textprint/piecebuffer.h"
 
 #include <string_view>
+#include <vector>
 
 namespace textprint {
 
@@ -86,6 +87,19 @@ void writeEntry(PieceBuffer& w, const Entry& e) {
     w.Put('}');
 }
 
+// The items of an array, brackets aside, a comma between two.
+template <typename Item>
+void writeArray(PieceBuffer& w, const std::vector<Item>& items,
+                void (*writeItem)(PieceBuffer&, const Item&)) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) {
+            w.Room(1);
+            w.Put(',');
+        }
+        writeItem(w, items[i]);
+    }
+}
+
 void writePage(PieceBuffer& w, const Page& p) {
     w.Room(2 * kTokenRoom);
     w.Put(R"({"lines":)"sv);
@@ -97,13 +111,7 @@ void writePage(PieceBuffer& w, const Page& p) {
     w.Put(R"(,"cpi":)"sv);
     w.Number(p.cpi);
     w.Put(R"(,"entries":[)"sv);
-    for (std::size_t i = 0; i < p.entries.size(); ++i) {
-        if (i != 0) {
-            w.Room(1);
-            w.Put(',');
-        }
-        writeEntry(w, p.entries[i]);
-    }
+    writeArray(w, p.entries, writeEntry);
     w.Room(2);
     w.Put("]}"sv);
 }
@@ -112,13 +120,7 @@ void writeDump(const Document& doc, PieceBuffer::HandOn handOn) {
     PieceBuffer w(std::move(handOn));
     w.Room(kTokenRoom);
     w.Put(R"({"pages":[)"sv);
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i != 0) {
-            w.Room(1);
-            w.Put(',');
-        }
-        writePage(w, doc.pages[i]);
-    }
+    writeArray(w, doc.pages, writePage);
     w.Room(4);
     w.Put("]}\n"sv);
     w.Flush();
