@@ -263,6 +263,7 @@ struct RunningChild::State {
         finished = true;
         const bool exited = status && WIFEXITED(*status);
         result.exitCode = !timedOut && exited ? WEXITSTATUS(*status) : -1;
+        result.timedOut = timedOut;
         // A child that ended by itself just before the test killed it was not cut short.
         result.cutShort =
             killedByTest && status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;

@@ -27,6 +27,7 @@ struct ChildResult {
     std::string err;       // standard error
     std::string message;   // a job's failure: the what() of the exception that left it
     bool cutShort = false; // the test ended the child (a KillSwitch, RunningChild::Kill)
+    bool timedOut = false; // killed for outliving its timeout
 };
 
 // Ends a child with SIGKILL at a moment the test chooses, for runs cut short: `fire` is asked

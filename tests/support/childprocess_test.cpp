@@ -61,6 +61,7 @@ TEST(ChildProcess, ExitCodeAndOutputsComeBackApart) {
         EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
         EXPECT_EQ(run.err.empty(), c.err.empty()) << run.err;
         EXPECT_FALSE(run.cutShort);
+        EXPECT_FALSE(run.timedOut);
     }
 }
 
@@ -220,6 +221,7 @@ TEST(ChildProcess, AHandleGoneOrATimeoutLeavesNoProcess) {
     const ChildResult timedOut = slow.Finish(std::chrono::seconds(1));
     EXPECT_EQ(timedOut.exitCode, -1);
     EXPECT_FALSE(timedOut.cutShort);
+    EXPECT_TRUE(timedOut.timedOut);
     EXPECT_EQ(timedOut.out, "partial");
     EXPECT_NE(timedOut.err.find("killed after 1 s"), std::string::npos) << timedOut.err;
     EXPECT_TRUE(Reaped(slow.pid()));
