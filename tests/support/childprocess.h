@@ -43,8 +43,9 @@ struct KillSwitch {
 // test program has.
 using EnvironmentChanges = std::vector<std::string>;
 
-// A child started by StartProgram. Its output is collected whenever the handle is asked about
-// it (running(), Finish), so a talkative child never stalls on a full pipe for long.
+// A child started by StartProgram. Its output is read only when the handle is asked (running(),
+// Finish): a test that lets a talkative child run asks running() now and then, or the child
+// waits on a full pipe.
 class RunningChild {
 public:
     RunningChild(RunningChild&&) noexcept;
