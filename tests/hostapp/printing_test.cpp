@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,20 +28,19 @@ using qordatest::CupsDeviceBytes;
 using qordatest::PendingCupsJobs;
 using qordatest::WaitForCupsQueue;
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using HostRun = testsupport::ChildResult;
+
+std::vector<std::string> Arguments(const QStringList& args) {
+    std::vector<std::string> out;
+    for (const QString& arg : args)
+        out.push_back(arg.toStdString());
+    return out;
+}
 
 HostRun Host(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(QORDA_HOST_EXE), args);
-    EXPECT_TRUE(process.waitForFinished(300000)) << "qorda-host did not finish";
-    HostRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
+    const HostRun run =
+        testsupport::RunProgram(QORDA_HOST_EXE, Arguments(args), "", std::chrono::seconds(300));
+    EXPECT_FALSE(run.timedOut) << "qorda-host did not finish";
     return run;
 }
 
@@ -55,10 +54,9 @@ QByteArray ReadAll(const QString& path) {
 }
 
 QString Tool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromStdString(testsupport::RunProgram(program.toStdString(), Arguments(args),
+                                                          "", std::chrono::seconds(60))
+                                      .out);
 }
 
 // One demo database for the suite, made by the command under test.

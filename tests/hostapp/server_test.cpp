@@ -1,42 +1,42 @@
 // qorda-host against a PostgreSQL server: init-db, statements, two mirror runs at the same time
 // on one server, and the faults a server brings (down, a password on the command line).
 
+#include "childprocess.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using HostRun = testsupport::ChildResult;
 
-std::unique_ptr<QProcess> Start(const QStringList& args) {
-    auto process = std::make_unique<QProcess>();
-    process->start(QStringLiteral(QORDA_HOST_EXE), args);
-    return process;
+std::vector<std::string> Arguments(const QStringList& args) {
+    std::vector<std::string> out;
+    for (const QString& arg : args)
+        out.push_back(arg.toStdString());
+    return out;
 }
 
-HostRun Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(240000)) << "qorda-host did not finish";
-    HostRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
+testsupport::RunningChild Start(const QStringList& args) {
+    return testsupport::StartProgram(QORDA_HOST_EXE, Arguments(args));
+}
+
+HostRun Finish(testsupport::RunningChild& process) {
+    const HostRun run = process.Finish();
+    EXPECT_FALSE(run.timedOut) << "qorda-host did not finish";
     return run;
 }
 
 HostRun Host(const QStringList& args) {
-    return Finish(*Start(args));
+    auto process = Start(args);
+    return Finish(process);
 }
 
 QByteArray Read(const QString& path) {
@@ -101,8 +101,8 @@ TEST_F(ServerHost, TwoMirrorRunsAtOnceEachPrintTheirOwnInvoices) {
     // Both selections are written to QORDA.CLAUSULA_IN on the same server at the same time.
     auto runA = Start(mirror(Uri(), first, a));
     auto runB = Start(mirror(Uri(), second, b));
-    const HostRun doneA = Finish(*runA);
-    const HostRun doneB = Finish(*runB);
+    const HostRun doneA = Finish(runA);
+    const HostRun doneB = Finish(runB);
     ASSERT_EQ(doneA.exitCode, 0) << doneA.err;
     ASSERT_EQ(doneB.exitCode, 0) << doneB.err;
     const QString fileA = folder_->filePath("file_a.json");

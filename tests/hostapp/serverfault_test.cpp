@@ -3,6 +3,7 @@
 // Each time: exit 1, the fault in the session's language, the old output files kept and no new
 // one created, and the database as it was.
 
+#include "childprocess.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -30,26 +29,24 @@ constexpr const char* kOldDump = "the dump of an earlier run";
 // Never to be shown: the password the deployment hands to libpq through the environment.
 constexpr const char* kPassword = "Segredo-Azul-77";
 
-struct HostRun {
-    int exitCode = -1;
-    std::string err;
-};
+using HostRun = testsupport::ChildResult;
 
-std::unique_ptr<QProcess> Start(const QStringList& args) {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", kPassword);
-    process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(QORDA_HOST_EXE), args);
-    return process;
+testsupport::RunningChild Start(const QStringList& args) {
+    std::vector<std::string> arguments;
+    for (const QString& arg : args)
+        arguments.push_back(arg.toStdString());
+    return testsupport::StartProgram(QORDA_HOST_EXE, arguments,
+                                     {std::string("PGPASSWORD=") + kPassword});
 }
 
-HostRun Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(240000)) << "qorda-host did not finish";
-    HostRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = process.readAllStandardError().toStdString();
+HostRun Finish(testsupport::RunningChild& process) {
+    const HostRun run = process.Finish();
+    EXPECT_FALSE(run.timedOut) << "qorda-host did not finish";
     return run;
+}
+
+HostRun Finish(testsupport::RunningChild&& process) {
+    return Finish(process);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -124,7 +121,7 @@ protected:
             return;
         auto scratch = std::make_unique<peers::ScratchDatabase>(*uri);
         const HostRun created =
-            Finish(*Start({"init-db", "--db", QString::fromStdString(scratch->Uri())}));
+            Finish(Start({"init-db", "--db", QString::fromStdString(scratch->Uri())}));
         ASSERT_EQ(created.exitCode, 0) << created.err;
         scratch_ = std::move(scratch);
         folder_ = std::make_unique<QTemporaryDir>();
@@ -170,11 +167,12 @@ protected:
 
     // Waits until the run's session waits for a lock in a statement like `query`, then has the
     // server terminate that session.
-    void TerminateWhenWaiting(const Admin& admin, QProcess& run, const std::string& query) {
+    void TerminateWhenWaiting(const Admin& admin, testsupport::RunningChild& run,
+                              const std::string& query) {
         std::optional<std::string> backend;
         QElapsedTimer waited;
         waited.start();
-        while (!backend && run.state() != QProcess::NotRunning && waited.elapsed() < 180000) {
+        while (!backend && run.running() && waited.elapsed() < 180000) {
             const auto found = admin.Rows(
                 "SELECT pid FROM pg_stat_activity WHERE datname = '" + scratch_->Name() +
                 "' AND application_name = 'qorda' AND wait_event_type = 'Lock' AND query ILIKE '" +
@@ -182,10 +180,9 @@ protected:
             if (!found.empty())
                 backend = found.front();
             else
-                run.waitForFinished(50);
+                QThread::msleep(50);
         }
-        ASSERT_TRUE(backend) << "the run never waited for " << query << ": "
-                             << run.readAllStandardError().toStdString();
+        ASSERT_TRUE(backend) << "the run never waited for " << query << ": " << run.err();
         EXPECT_EQ(admin.Rows("SELECT pg_terminate_backend(" + *backend + ")").front(), "t");
     }
 
@@ -220,11 +217,11 @@ TEST_F(ServerFaults, AServerThatIsDownOrRefusesTheLoginFailsTheRunInTheSessionLa
     const std::vector<std::string> before = admin.Contents();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectFailedCleanly(Finish(*Start(Mirror(c.uri, "1", c.language))), c.text);
+        ExpectFailedCleanly(Finish(Start(Mirror(c.uri, "1", c.language))), c.text);
     }
     // The price report binds the same session: its faults come in the same words.
-    const HostRun report = Finish(*Start({"report", "ven119", "--db", QString::fromStdString(down),
-                                          "--tables", "1", "--pdf", NewPdf(), "--language", "2"}));
+    const HostRun report = Finish(Start({"report", "ven119", "--db", QString::fromStdString(down),
+                                         "--tables", "1", "--pdf", NewPdf(), "--language", "2"}));
     EXPECT_EQ(report.exitCode, 1);
     EXPECT_TRUE(Contains(report.err, "qorda-host report: No se pudo conectar al servidor"))
         << report.err;
@@ -249,17 +246,17 @@ TEST_F(ServerFaults, ABackendTerminatedMidRunFailsTheRunAndLeavesNoOutput) {
     holder.Run("BEGIN");
     holder.Run("LOCK TABLE qorda_ven.item_saida_produto IN ACCESS EXCLUSIVE MODE");
     auto run = Start(Mirror(scratch_->Uri(), invoices.join(','), 2));
-    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, *run, "%ORDEM_ITEM%"));
+    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, run, "%ORDEM_ITEM%"));
     holder.Run("ROLLBACK");
 
-    ExpectFailedCleanly(Finish(*run),
+    ExpectFailedCleanly(Finish(run),
                         "La conexión con el servidor de la base de datos se interrumpió");
     EXPECT_EQ(admin.Contents(), before);
     // What the terminated session kept for itself is gone once another session writes its own,
     // as a temporary table's rows go with their session.
     const std::vector<std::string> left = admin.SessionsWithRows();
     ASSERT_EQ(left.size(), 1u) << "the terminated session wrote its selection";
-    const HostRun again = Finish(*Start(Mirror(scratch_->Uri(), invoices.join(','), 2)));
+    const HostRun again = Finish(Start(Mirror(scratch_->Uri(), invoices.join(','), 2)));
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(QFile::exists(folder_->filePath("new.pdf")));
     const std::vector<std::string> after = admin.SessionsWithRows();
@@ -284,10 +281,10 @@ TEST_F(ServerFaults, AReportWhoseBackendIsTerminatedFailsAndWritesNothing) {
                       NewPdf(), "--dump", OldDump(), "--language", "2"});
     // The server keeps the first kilobyte of a statement's text: the report's is longer, and
     // its prices come after that.
-    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, *run, "%TMP.FORMA_ESTOQUE_COMERCIAL%"));
+    ASSERT_NO_FATAL_FAILURE(TerminateWhenWaiting(admin, run, "%TMP.FORMA_ESTOQUE_COMERCIAL%"));
     holder.Run("ROLLBACK");
 
-    ExpectFailedCleanly(Finish(*run),
+    ExpectFailedCleanly(Finish(run),
                         "La conexión con el servidor de la base de datos se interrumpió", "report");
     EXPECT_EQ(admin.Contents(), before);
 }

@@ -2,19 +2,18 @@
 // request of a filled operation; it must carry the same elements, namespaces, order and values as
 // the request the library writes from its registries.
 
+#include "childprocess.h"
 #include "soap/Embarcador_CTe.h"
 #include "soap/WebService_Carga.h"
 #include "soap/binding.h"
 #include "soaprt/soapwriter.h"
-
-#include <QProcess>
-#include <QStringList>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -91,9 +90,9 @@ protected:
     static void SetUpTestSuite() { soap::RegisterBindings(); }
 
     void SetUp() override {
-        QProcess probe;
-        probe.start("/usr/bin/python3", {"-c", "import zeep"});
-        if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+        const testsupport::ChildResult probe = testsupport::RunProgram(
+            "/usr/bin/python3", {"-c", "import zeep"}, "", std::chrono::seconds(60));
+        if (probe.exitCode != 0) {
             const char* require = std::getenv("QORDA_REQUIRE_PEERS");
             if (require != nullptr && std::string(require) == "1") {
                 FAIL() << "python3-zeep is not installed (scripts/deps installs it)";
@@ -105,16 +104,16 @@ protected:
     // zeep's request for `operation` of `unit` with the JSON arguments.
     static std::string ZeepRequest(const std::string& unit, const std::string& operation,
                                    const std::string& json) {
-        QProcess zeep;
-        zeep.start("/usr/bin/python3",
-                   {QString(QORDA_SOAP_PEER_DIR) + "/zeep_request.py",
-                    QString(QORDA_SOAP_WSDL_DIR) + "/" + QString::fromStdString(unit) + ".wsdl",
-                    QString::fromStdString(operation), QString::fromStdString(json)});
-        if (!zeep.waitForFinished(120000) || zeep.exitCode() != 0) {
-            ADD_FAILURE() << "zeep failed: " << zeep.readAllStandardError().toStdString();
+        const testsupport::ChildResult zeep = testsupport::RunProgram(
+            "/usr/bin/python3",
+            {std::string(QORDA_SOAP_PEER_DIR) + "/zeep_request.py",
+             std::string(QORDA_SOAP_WSDL_DIR) + "/" + unit + ".wsdl", operation, json},
+            "", std::chrono::seconds(120));
+        if (zeep.exitCode != 0) {
+            ADD_FAILURE() << "zeep failed: " << zeep.err;
             return {};
         }
-        return zeep.readAllStandardOutput().toStdString();
+        return zeep.out;
     }
 
     static std::string Library(const char* unit, const char* operation,

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 extern char** environ;
@@ -68,12 +71,22 @@ private:
     std::array<int, 2> fds{-1, -1};
 };
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+// The test program's environment with the changes made: a NAME given replaces the one there,
+// since the first of two entries is the one a child would see.
+std::vector<std::string> environmentWith(const EnvironmentChanges& changes) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         env.emplace_back(*e);
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            throw std::invalid_argument("not NAME=VALUE: " + change);
+        }
+        const std::string_view name(change.data(), equals + 1);
+        std::erase_if(env, [name](const std::string& entry) { return entry.starts_with(name); });
+        env.push_back(change);
+    }
     return env;
 }
 
@@ -86,36 +99,48 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// The kill switch, when there is one, is asked between rounds and ends the child once.
-struct Switch {
-    const KillSwitch* kill = nullptr;
-    pid_t child = 0;
-
-    std::chrono::milliseconds wait(std::chrono::milliseconds left) const {
-        return kill != nullptr && !fired ? std::min(left, kill->interval) : left;
-    }
-    void check() {
-        if (kill != nullptr && !fired && kill->fire()) {
-            fired = ::kill(child, SIGKILL) == 0;
+// Writes to a child's input whose reader may have gone: the SIGPIPE that would end the test
+// program is held back on this thread and taken away, leaving the EPIPE.
+ssize_t writeQuietly(int fd, const char* data, std::size_t size) {
+    sigset_t pipeSignal;
+    sigset_t before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE) {
+        const timespec none{};
+        while (::sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
         }
     }
-    bool fired = false;
-};
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return written;
+}
 
-// Feeds the input and drains the outputs until the child closes them or time runs out.
-bool exchange(Pipe& in, const std::string& input, Pipe& out, Pipe& err, Pipe& message,
-              ChildResult& result, std::chrono::steady_clock::time_point deadline, Switch& cut) {
+} // namespace
+
+struct RunningChild::State {
+    pid_t pid = -1;
+    Pipe in, out, err, message;
+    std::string input;
     std::size_t fed = 0;
-    if (input.empty()) {
-        in.closeWrite();
-    }
-    struct Stream {
-        Pipe* pipe;
-        std::string* text;
-    };
-    std::array<Stream, 3> streams{
-        {{&out, &result.out}, {&err, &result.err}, {&message, &result.message}}};
-    for (;;) {
+    ChildResult result;
+    std::optional<int> status; // once reaped; empty too when another waiter took it
+    bool reaped = false;
+    bool killedByTest = false;
+    bool finished = false;
+
+    // One wait of at most `wait` on the pipes (and the switch's wake descriptor): reads what
+    // came, feeds input, asks the switch. -1 once every pipe is closed, else how many were ready.
+    int round(std::chrono::milliseconds wait, const KillSwitch* killSwitch) {
+        struct Stream {
+            Pipe* pipe;
+            std::string* text;
+        };
+        const std::array<Stream, 3> streams{
+            {{&out, &result.out}, {&err, &result.err}, {&message, &result.message}}};
         std::vector<pollfd> fds;
         for (const Stream& s : streams) {
             if (s.pipe->read() >= 0) {
@@ -126,94 +151,217 @@ bool exchange(Pipe& in, const std::string& input, Pipe& out, Pipe& err, Pipe& me
             fds.push_back({in.write(), POLLOUT, 0});
         }
         if (fds.empty()) {
-            return true;
+            return -1;
         }
         const std::size_t streamFds = fds.size();
-        if (cut.kill != nullptr && !cut.fired && cut.kill->wake >= 0) {
-            fds.push_back({cut.kill->wake, POLLIN, 0});
+        const bool asking = killSwitch != nullptr && !killedByTest;
+        if (asking && killSwitch->wake >= 0) {
+            fds.push_back({killSwitch->wake, POLLIN, 0});
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
+        const auto timeout = asking ? std::min(wait, killSwitch->interval) : wait;
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));
+        if (ready < 0 && errno != EINTR) {
+            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
         }
-        if (::poll(fds.data(), fds.size(), static_cast<int>(cut.wait(left).count())) < 0 &&
-            errno != EINTR) {
-            return false;
+        if (asking && killSwitch->fire()) {
+            kill();
         }
-        cut.check();
         fds.resize(streamFds);
+        int streamsReady = 0;
         for (const pollfd& p : fds) {
             if (p.revents == 0) {
                 continue;
             }
+            ++streamsReady;
             if (p.fd == in.write()) {
-                const ssize_t n = ::write(p.fd, input.data() + fed, input.size() - fed);
-                fed += n > 0 ? static_cast<std::size_t>(n) : 0;
-                if (n < 0 || fed == input.size()) {
-                    in.closeWrite();
-                }
+                feed();
                 continue;
             }
             for (const Stream& s : streams) {
                 if (p.fd == s.pipe->read()) {
-                    std::array<char, 4096> buffer{};
-                    const ssize_t n = ::read(p.fd, buffer.data(), buffer.size());
-                    if (n > 0) {
-                        s.text->append(buffer.data(), static_cast<std::size_t>(n));
-                    } else if (n == 0 || errno != EINTR) {
-                        s.pipe->closeRead();
-                    }
+                    drain(*s.pipe, *s.text);
                 }
             }
         }
+        return streamsReady;
     }
+
+    void feed() {
+        const ssize_t n = writeQuietly(in.write(), input.data() + fed, input.size() - fed);
+        fed += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || fed == input.size()) {
+            in.closeWrite();
+        }
+    }
+
+    static void drain(Pipe& pipe, std::string& text) {
+        std::array<char, 4096> buffer{};
+        const ssize_t n = ::read(pipe.read(), buffer.data(), buffer.size());
+        if (n > 0) {
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            pipe.closeRead();
+        }
+    }
+
+    // Takes the child's exit status; without `block`, only when it has exited already.
+    bool reap(bool block) {
+        while (!reaped && pid > 0) {
+            int code = 0;
+            const pid_t r = ::waitpid(pid, &code, block ? 0 : WNOHANG);
+            if (r == pid) {
+                status = code;
+                reaped = true;
+            } else if (r == 0) {
+                return false;
+            } else if (errno != EINTR) {
+                reaped = true;
+            }
+        }
+        return true;
+    }
+
+    // A reaped child's process id may already be another process's: it is never signalled.
+    void kill() {
+        if (!reaped && pid > 0 && ::kill(pid, SIGKILL) == 0) {
+            killedByTest = true;
+        }
+    }
+
+    void closeAll() {
+        in.closeWrite();
+        out.closeRead();
+        err.closeRead();
+        message.closeRead();
+    }
+
+    ChildResult finish(std::chrono::seconds timeout, const KillSwitch* killSwitch) {
+        if (finished) {
+            return result;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        bool timedOut = false;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                timedOut = true;
+                break;
+            }
+            if (round(left, killSwitch) < 0) {
+                break;
+            }
+        }
+        if (timedOut) {
+            if (!reap(false)) {
+                ::kill(pid, SIGKILL);
+            }
+            result.err += "\n<killed after " + std::to_string(timeout.count()) + " s>";
+        }
+        closeAll();
+        reap(true);
+        finished = true;
+        const bool exited = status && WIFEXITED(*status);
+        result.exitCode = !timedOut && exited ? WEXITSTATUS(*status) : -1;
+        result.timedOut = timedOut;
+        // A child that ended by itself just before the test killed it was not cut short.
+        result.cutShort =
+            killedByTest && status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
+        return result;
+    }
+};
+
+RunningChild::RunningChild(std::unique_ptr<State> state) : state_(std::move(state)) {}
+RunningChild::RunningChild(RunningChild&&) noexcept = default;
+
+RunningChild& RunningChild::operator=(RunningChild&& other) noexcept {
+    if (this != &other) {
+        const RunningChild replaced(std::move(*this));
+        state_ = std::move(other.state_);
+    }
+    return *this;
 }
 
-ChildResult spawn(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& extraEnvironment, const std::string& input,
-                  std::chrono::seconds timeout, const KillSwitch* killSwitch = nullptr) {
-    Pipe in, out, err, message;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read(), 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write(), 2);
-    posix_spawn_file_actions_adddup2(&actions, message.write(), kMessageFd);
+RunningChild::~RunningChild() {
+    if (state_ == nullptr || state_->finished) {
+        return;
+    }
+    state_->kill();
+    state_->closeAll();
+    state_->reap(true);
+}
 
+pid_t RunningChild::pid() const {
+    return state_->pid;
+}
+
+bool RunningChild::running() {
+    if (state_->finished) {
+        return false;
+    }
+    // What waits in the pipes now, a pipe's worth at most, so the child can go on writing.
+    for (int i = 0; i < 16 && state_->round(std::chrono::milliseconds(0), nullptr) > 0; ++i) {
+    }
+    return !state_->reap(false);
+}
+
+const std::string& RunningChild::err() const {
+    return state_->result.err;
+}
+
+ChildResult RunningChild::Finish(std::chrono::seconds timeout) {
+    return state_->finish(timeout, nullptr);
+}
+
+ChildResult RunningChild::Finish(const KillSwitch& killSwitch, std::chrono::seconds timeout) {
+    return state_->finish(timeout, &killSwitch);
+}
+
+void RunningChild::Kill() {
+    state_->kill();
+}
+
+RunningChild StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const EnvironmentChanges& environment, const std::string& input) {
+    auto state = std::make_unique<RunningChild::State>();
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = environmentWith(extraEnvironment);
+    std::vector<std::string> env = environmentWith(environment);
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, state->in.read(), 0);
+    posix_spawn_file_actions_adddup2(&actions, state->out.write(), 1);
+    posix_spawn_file_actions_adddup2(&actions, state->err.write(), 2);
+    posix_spawn_file_actions_adddup2(&actions, state->message.write(), kMessageFd);
     pid_t child = 0;
     const int rc = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argvPointers.data(),
                                   envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
-    ChildResult result;
+    state->in.closeRead();
+    state->out.closeWrite();
+    state->err.closeWrite();
+    state->message.closeWrite();
     if (rc != 0) {
-        result.err = program + ": " + std::strerror(rc);
-        return result;
+        state->result.err = program + ": " + std::strerror(rc);
+        state->closeAll();
+        state->finished = true;
+        return RunningChild(std::move(state));
     }
-    in.closeRead();
-    out.closeWrite();
-    err.closeWrite();
-    message.closeWrite();
-    Switch cut{killSwitch, child};
-    const bool finished = exchange(in, input, out, err, message, result,
-                                   std::chrono::steady_clock::now() + timeout, cut);
-    if (!finished) {
-        ::kill(child, SIGKILL);
-        result.err += "\n<killed after " + std::to_string(timeout.count()) + " s>";
+    state->pid = child;
+    state->input = input;
+    if (input.empty()) {
+        state->in.closeWrite();
+    } else {
+        // A child busy writing its output must not hold up the input it has yet to read.
+        ::fcntl(state->in.write(), F_SETFL, ::fcntl(state->in.write(), F_GETFL) | O_NONBLOCK);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.exitCode = finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // A child that ended by itself just before the switch fired was not cut short.
-    result.cutShort = cut.fired && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    return result;
+    return RunningChild(std::move(state));
 }
+
+namespace {
 
 std::string joined(const std::vector<std::string>& arguments) {
     std::string out;
@@ -269,12 +417,12 @@ private:
 
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& input, std::chrono::seconds timeout) {
-    return spawn(program, arguments, {}, input, timeout);
+    return StartProgram(program, arguments, {}, input).Finish(timeout);
 }
 
 ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const KillSwitch& killSwitch, std::chrono::seconds timeout) {
-    return spawn(program, arguments, {}, {}, timeout, &killSwitch);
+    return StartProgram(program, arguments).Finish(killSwitch, timeout);
 }
 
 ChildJob::ChildJob(const std::string& name, ChildJobBody body, ChildJobFailure failure) {
@@ -285,10 +433,10 @@ ChildResult RunChildJob(const std::string& name, const std::vector<std::string>&
     if (jobs().count(name) == 0) {
         throw std::logic_error("no child job " + name);
     }
-    return spawn("/proc/self/exe", {"--gtest_filter=QordaChildJob.Run"},
-                 {std::string(kJobVariable) + "=" + name,
-                  std::string(kArgumentsVariable) + "=" + joined(arguments)},
-                 {}, std::chrono::seconds(240));
+    return StartProgram("/proc/self/exe", {"--gtest_filter=QordaChildJob.Run"},
+                        {std::string(kJobVariable) + "=" + name,
+                         std::string(kArgumentsVariable) + "=" + joined(arguments)})
+        .Finish();
 }
 
 void PrepareChildJob() {

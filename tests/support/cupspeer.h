@@ -10,9 +10,10 @@
 // Tests that print to these queues share their device files: their programs take the ctest
 // resource lock "cups_peer".
 
+#include "childprocess.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QThread>
 
@@ -49,10 +50,9 @@ inline void ClearCupsDevice(const QString& queue) {
 
 // The jobs the queue still holds (lpstat -o): empty once every job has been printed.
 inline QString PendingCupsJobs(const QString& queue) {
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-    lpstat.waitForFinished(10000);
-    return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+    const testsupport::ChildResult lpstat = testsupport::RunProgram(
+        "lpstat", {"-o", queue.toStdString()}, "", std::chrono::seconds(10));
+    return QString::fromStdString(lpstat.out).trimmed();
 }
 
 // Waits until the queue has printed every job it took; false when one is still there after
