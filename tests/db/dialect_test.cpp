@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/rewriter.h"
 #include "rtl/datetime.h"
+#include "rtl/format.h"
 
 namespace dbtest {
 namespace {
@@ -258,6 +259,31 @@ TEST_P(DialectCases, PackageStateIsPerConnection) {
     q.SQL().SetText("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual");
     q.Open();
     EXPECT_TRUE(q.Fields(0).IsNull());
+}
+
+TEST_P(DialectCases, NumberMaskCharactersAreTheLibrarySettings) {
+    // A session opened while the library formats numbers the English way prints them so.
+    const rtl::TFormatSettings saved = rtl::FormatSettings();
+    struct Restore {
+        const rtl::TFormatSettings& settings;
+        ~Restore() { rtl::FormatSettings() = settings; }
+    } restore{saved};
+    rtl::FormatSettings().DecimalSeparator = '.';
+    rtl::FormatSettings().ThousandSeparator = ',';
+    db::TDatabase other("Base_Inglesa");
+    db::ConnectionPtr otherConnection;
+    if (OnServer()) {
+        other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
+        other.Open();
+    } else {
+        otherConnection = db::OpenConnection(":memory:");
+        other.SetHandle(otherConnection.get());
+    }
+    db::TQuery q("Base_Inglesa");
+    q.SQL().SetText("SELECT TO_CHAR(1234.5, '9G990D00'), TO_CHAR(-0.25, 'FM0D00') FROM DUAL");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsString(), " 1,234.50");
+    EXPECT_EQ(q.Fields(1).AsString(), "-0.25");
 }
 
 TEST_P(DialectCases, SessionMarkerDeleteTakesExactlyTheMarkerRows) {
