@@ -3,7 +3,11 @@
 -- operator or function here with the same argument types hides the one there, and every other
 -- name resolves as before. The bodies name every operator they use with its schema: a bare "-"
 -- on two timestamps in here would call this schema's "-" again.
+
+-- A database built again gets the schema afresh, without a notice when it is new.
+SET LOCAL client_min_messages TO warning;
 DROP SCHEMA IF EXISTS qorda_oracle CASCADE;
+SET LOCAL client_min_messages TO notice;
 CREATE SCHEMA qorda_oracle;
 GRANT USAGE ON SCHEMA qorda_oracle TO PUBLIC;
 
