@@ -6,8 +6,7 @@
 #include "db/dberror.h"
 #include "db/rewriter.h"
 #include "rtl/datetime.h"
-
-#include <iostream>
+#include "rtl/format.h"
 
 namespace dbtest {
 namespace {
@@ -22,8 +21,6 @@ struct DialectCase {
     ParamList params;
     Rows rows;
     bool libraryClock = false;
-    // Why the server does not give Oracle's result yet (the case is not run there), or null.
-    const char* serverGap = nullptr;
 };
 
 const std::vector<DialectCase>& Cases() {
@@ -43,8 +40,31 @@ const std::vector<DialectCase>& Cases() {
          "SELECT TRUNC(SYSDATE) - FUNDACAO FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
          {},
          {{"0"}},
-         kLibraryClock,
-         "orafce's TRUNC of a date is a timestamp; minus a date it gives an interval"},
+         kLibraryClock},
+        // FUNDACAO of company 1 is 15/03/2024 12:00:00. TRUNC, ADD_MONTHS and LAST_DAY give the
+        // server's timestamps, a column its DATE: every mix is a number of days.
+        {"date minus date is days, the time of day a fraction",
+         "SELECT TRUNC(FUNDACAO) - FUNDACAO, FUNDACAO - TRUNC(FUNDACAO), TRUNC(FUNDACAO) - "
+         "TRUNC(FUNDACAO), FUNDACAO - FUNDACAO, TO_DATE('01/03/2024', 'DD/MM/YYYY') - "
+         "TRUNC(FUNDACAO), ADD_MONTHS(FUNDACAO, 1) - FUNDACAO, LAST_DAY(FUNDACAO) - "
+         "TRUNC(FUNDACAO), (FUNDACAO + 1) - FUNDACAO, FUNDACAO - TO_DATE('15/03/2024 "
+         "06:00:00', 'DD/MM/YYYY HH24:MI:SS') FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+         {},
+         {{"-0,5", "0,5", "0", "0", "-14", "31", "16,5", "1", "0,25"}}},
+        {"date minus a missing date is null",
+         "SELECT FUNDACAO - (SELECT MAX(FUNDACAO) FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = "
+         "0), TRUNC((SELECT MAX(FUNDACAO) FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 0)) - "
+         "TRUNC(FUNDACAO) FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+         {},
+         {{"", ""}}},
+        {"date plus or minus days is a date",
+         "SELECT TO_CHAR(TRUNC(FUNDACAO) + 1.5, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(FUNDACAO - "
+         "0.25, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(TRUNC(FUNDACAO) - 1, 'DD/MM/YYYY HH24:MI:SS'), "
+         "TO_CHAR(FUNDACAO + 2, 'DD/MM/YYYY HH24:MI:SS') FROM QORDA_FIS.EMPRESA WHERE "
+         "CODIGO_EMPRESA = 1",
+         {},
+         {{"16/03/2024 12:00:00", "15/03/2024 06:00:00", "14/03/2024 00:00:00",
+           "17/03/2024 12:00:00"}}},
         {"user", "SELECT USER U FROM DUAL", {}, {{"TESTER"}}},
         {"schema table with any case and spacing",
          "select razao_social from qorda_fis . empresa where codigo_empresa = :c",
@@ -83,16 +103,33 @@ const std::vector<DialectCase>& Cases() {
          "SELECT DECODE(NULL, NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', 2, 'dois', 'outro'), "
          "DECODE(5, 1, 'um'), DECODE(5, 1, 'um', 'padrao'), DECODE('2', 2, 'num') FROM DUAL",
          {},
-         {{"nulo", "dois", "", "padrao", "num"}},
-         false,
-         "orafce's DECODE cannot take an untyped NULL as its first argument"},
+         {{"nulo", "dois", "", "padrao", "num"}}},
+        {"decode of literals alone compares texts, null matching null",
+         "SELECT DECODE(NULL, 'a', 'texto', NULL, 'nulo'), DECODE('a', 'a', 'igual', 'outro'), "
+         "DECODE('a', NULL, 'nulo', 'outro'), DECODE(NULL, 'a', 'x'), DECODE('', NULL, 'vazio'), "
+         "DECODE('b', 'a', 'um', 'b', 'dois') FROM DUAL",
+         {},
+         {{"nulo", "igual", "outro", "", "vazio", "dois"}}},
+        {"decode with an untyped null beside typed values",
+         "SELECT DECODE(NULL, 1, 'um', 'outro'), DECODE(2, 1, NULL, 2, NULL, 'x'), DECODE(1, "
+         "NULL, 'nulo', 'outro'), DECODE(2, 1, 'um', NULL), DECODE(CODIGO_EMPRESA, NULL, 'nulo', "
+         "'outro') FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         {},
+         {{"outro", "", "outro", "", "outro"}}},
         {"to_char number masks",
          "SELECT TO_CHAR(5, '09'), TO_CHAR(42, 'FM000000'), TO_CHAR(1234, 'FM00000000'), "
          "TO_CHAR(1234.5, '999G990D00'), TO_CHAR(-7, 'FM09'), TO_CHAR(123, '09') FROM DUAL",
          {},
-         {{" 05", "000042", "00001234", "   1.234,50", "-07", "###"}},
-         false,
-         "the server formats G and D by its C locale and overflows one '#' short"},
+         {{" 05", "000042", "00001234", "   1.234,50", "-07", "###"}}},
+        // The session's decimal and group characters are "," and ".".
+        {"to_char number mask edges",
+         "SELECT TO_CHAR(1234.5, '9990D00'), TO_CHAR(9999, '9G999'), TO_CHAR(10000, '9G999'), "
+         "TO_CHAR(99.996, '99D99'), TO_CHAR(-1234.5, '9G990D00'), TO_CHAR(-0.5, '990D00'), "
+         "TO_CHAR(-123, '99'), TO_CHAR(1234.5, 'FM9,990.00'), TO_CHAR(0.5, 'FM990D99'), "
+         "TO_CHAR(:v, '990D00') FROM DUAL",
+         {{"v", 2.5}},
+         {{" 1234,50", " 9.999", "######", "######", "-1.234,50", "  -0,50", "###", "1,234.50",
+           "0,5", "   2,50"}}},
         {"to_char date masks",
          "SELECT TO_CHAR(D, 'DD/MM/YYYY'), TO_CHAR(D, 'HH24:MI:SS'), TO_CHAR(D, 'DD/MM/YYYY "
          "HH24:MI:SS'), TO_CHAR(D, 'YYYY'), TO_CHAR(D, 'MM') FROM (SELECT "
@@ -179,11 +216,8 @@ class DialectCases : public DbFixture {};
 TEST_P(DialectCases, EveryCaseGivesItsRows) {
     for (const auto& c : Cases()) {
         SCOPED_TRACE(c.name);
-        if (OnServer() && (c.libraryClock || c.serverGap != nullptr)) {
-            if (c.serverGap != nullptr)
-                std::cout << "[ GAP      ] " << c.name << ": " << c.serverGap << "\n";
+        if (OnServer() && c.libraryClock)
             continue;
-        }
         try {
             EXPECT_EQ(Select(c.sql, c.params), c.rows) << c.sql;
         } catch (const std::exception& e) {
@@ -193,9 +227,13 @@ TEST_P(DialectCases, EveryCaseGivesItsRows) {
 }
 
 TEST_P(DialectCases, SysdateIsTheDatabaseClockToTheSecond) {
-    auto q = Query("SELECT SYSDATE, TRUNC(SYSDATE) FROM DUAL");
+    auto q = Query("SELECT SYSDATE, TRUNC(SYSDATE), TRUNC(SYSDATE) - SYSDATE FROM DUAL");
     q->Open();
     EXPECT_EQ(q->Fields(0).DataType(), db::TFieldType::DateTime);
+    // The day so far, in days, whichever clock the engine reads.
+    EXPECT_EQ(q->Fields(2).DataType(), db::TFieldType::Float);
+    EXPECT_NEAR(q->Fields(2).AsFloat(),
+                q->Fields(1).AsDateTime().value - q->Fields(0).AsDateTime().value, 1e-9);
     // The embedded engine's clock is the library's; the server's is its own.
     if (OnServer())
         rtl::SetClock({});
@@ -221,6 +259,31 @@ TEST_P(DialectCases, PackageStateIsPerConnection) {
     q.SQL().SetText("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual");
     q.Open();
     EXPECT_TRUE(q.Fields(0).IsNull());
+}
+
+TEST_P(DialectCases, NumberMaskCharactersAreTheLibrarySettings) {
+    // A session opened while the library formats numbers the English way prints them so.
+    const rtl::TFormatSettings saved = rtl::FormatSettings();
+    struct Restore {
+        const rtl::TFormatSettings& settings;
+        ~Restore() { rtl::FormatSettings() = settings; }
+    } restore{saved};
+    rtl::FormatSettings().DecimalSeparator = '.';
+    rtl::FormatSettings().ThousandSeparator = ',';
+    db::TDatabase other("Base_Inglesa");
+    db::ConnectionPtr otherConnection;
+    if (OnServer()) {
+        other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
+        other.Open();
+    } else {
+        otherConnection = db::OpenConnection(":memory:");
+        other.SetHandle(otherConnection.get());
+    }
+    db::TQuery q("Base_Inglesa");
+    q.SQL().SetText("SELECT TO_CHAR(1234.5, '9G990D00'), TO_CHAR(-0.25, 'FM0D00') FROM DUAL");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsString(), " 1,234.50");
+    EXPECT_EQ(q.Fields(1).AsString(), "-0.25");
 }
 
 TEST_P(DialectCases, SessionMarkerDeleteTakesExactlyTheMarkerRows) {

@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace dbtest {
@@ -53,6 +55,17 @@ void RunOnServer(PGconn* connection, const char* sql) {
         throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
 }
 
+// The server script that corrects how the server reads Oracle text; the packages' scripts need
+// the whole schema, which these tests do not build.
+std::string OracleDialectScript() {
+    std::ifstream file(QORDA_SOURCE_DIR "/database/server/postgres/00_oracle.sql");
+    if (!file)
+        throw std::runtime_error("cannot read the server script 00_oracle.sql");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
@@ -67,6 +80,7 @@ void DbFixture::OpenServer(const std::string& uri) {
                                                                PQfinish);
         RunOnServer(admin.get(), kTester);
         RunOnServer(admin.get(), kServerObjects);
+        RunOnServer(admin.get(), OracleDialectScript().c_str());
     }
     database_->Open();
 }

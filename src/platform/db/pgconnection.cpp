@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "db/pgfault.h"
 #include "db/pgsession.h"
+#include "rtl/format.h"
 
 namespace db {
 namespace {
@@ -18,6 +19,20 @@ void Run(PGconn* connection, const char* sql) {
     const detail::PgResultPtr result(PQexec(connection, sql));
     const auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw EDatabaseError("Cannot set up the database session: " + ServerMessage(connection),
+                             "");
+}
+
+// TO_CHAR's D and G print the decimal and group characters the library formats numbers with,
+// as they do on the embedded engine: the session keeps them (decimal, then group).
+void SetNumericCharacters(PGconn* connection) {
+    const auto& settings = rtl::FormatSettings();
+    const std::string characters{settings.DecimalSeparator, settings.ThousandSeparator};
+    const char* values[] = {characters.c_str()};
+    const detail::PgResultPtr result(
+        PQexecParams(connection, "SELECT set_config('qorda.nls_numeric_characters', $1, false)", 1,
+                     nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
         throw EDatabaseError("Cannot set up the database session: " + ServerMessage(connection),
                              "");
 }
@@ -71,11 +86,13 @@ PgConnectionPtr OpenServerConnection(const std::string& uri, const std::string& 
 }
 
 void PrepareServerSession(PGconn* connection) {
-    // orafce's schema ahead of pg_catalog: its Oracle versions of shared names win.
-    Run(connection, "SET search_path TO oracle, public, pg_catalog");
+    // orafce's schema ahead of pg_catalog: its Oracle versions of shared names win; the server
+    // scripts' qorda_oracle goes ahead of it with the few it still reads differently.
+    Run(connection, "SET search_path TO qorda_oracle, oracle, public, pg_catalog");
     Run(connection, "SET DateStyle TO ISO, YMD");
     Run(connection, "SET client_encoding TO 'UTF8'");
     Run(connection, "SET extra_float_digits TO 1");
+    SetNumericCharacters(connection);
     detail::LoadSessionTypes(connection);
 }
 

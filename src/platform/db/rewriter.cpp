@@ -2,6 +2,7 @@
 
 #include "db/concatrewrite.h"
 #include "db/dberror.h"
+#include "db/decodekey.h"
 #include "db/serverregistry.h"
 #include "db/sqllexer.h"
 #include "db/target.h"
@@ -107,6 +108,7 @@ public:
     std::string Run(std::size_t begin, std::size_t end) {
         out_.clear();
         skip_.assign(t_.size(), false);
+        textKey_.assign(t_.size(), false);
         begin_ = begin;
         end_ = end;
         depth_ = 0;
@@ -140,6 +142,12 @@ private:
     // Emits token i (and whatever it absorbs); returns the last token index consumed.
     std::size_t Emit(std::size_t i) {
         const Token& tok = t_[i];
+        if (textKey_[i]) {
+            const bool empty = tok.kind == TokenKind::String && tok.text == "''";
+            Put(tok.kind, target::TextKey(target_, empty ? target::EmptyText(target_)
+                                                         : std::string(tok.text)));
+            return i;
+        }
         switch (tok.kind) {
         case TokenKind::Bind:
             Put(TokenKind::Bind, BindMarker(target_, sql::BindName(tok), params_));
@@ -292,6 +300,11 @@ private:
         }
         if (IsWord(tok, "TABLE"))
             return EmitTableCall(i);
+        if (IsWord(tok, "DECODE") && NextIs(i, "(")) {
+            const auto open = NextSig(t_, i + 1, end_);
+            if (const auto key = UntypedDecodeKey(t_, open, MatchingClose(t_, open, end_)))
+                textKey_[*key] = true;
+        }
         if (NextIs(i, "(")) {
             if (auto name = target::FunctionName(target_, sql::AsciiUpper(tok.text));
                 !name.empty()) {
@@ -355,6 +368,7 @@ private:
     int derivedCount_ = 0;
     std::vector<OutToken> out_;
     std::vector<bool> skip_;
+    std::vector<bool> textKey_; // a DECODE expression to compare as a text
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };

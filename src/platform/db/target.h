@@ -38,6 +38,9 @@ std::string FunctionName(Target t, std::string_view upperName);
 // Whether a subquery in FROM needs an alias (PostgreSQL 15 refuses one without, Oracle and
 // SQLite take it).
 bool NeedsDerivedTableAlias(Target t);
+// A bare literal (NULL or a quoted text, already rewritten) that DECODE compares with bare
+// literals only: the engine must be told they are texts.
+std::string TextKey(Target t, std::string literal);
 // The text a '' literal becomes (Oracle holds an empty text as NULL).
 std::string EmptyText(Target t);
 

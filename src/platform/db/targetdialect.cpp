@@ -90,6 +90,14 @@ bool SpellsNullOrdering(Target t) {
     return t == Target::SQLite;
 }
 
+std::string TextKey(Target t, std::string literal) {
+    // orafce's DECODE takes its expression and search values as one polymorphic type, which
+    // untyped literals alone leave undetermined; the embedded engine needs no type.
+    if (t == Target::PostgreSQL)
+        return "CAST(" + literal + " AS text)";
+    return literal;
+}
+
 std::string EmptyText(Target t) {
     (void)t;
     return "NULL";
