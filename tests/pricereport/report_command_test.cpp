@@ -178,6 +178,7 @@ TEST_P(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
                                "Fechada e ser do Tipo Único!";
     const Caso casos[] = {
         {{"--tables", "5x"}, "Atenção! Tabela 5x" + tabela},
+        {{"--tables", "5.5"}, "Atenção! Tabela 5.5" + tabela},               // no whole number
         {{"--tables", "5,8"}, "Atenção! Tabela 8" + tabela},                 // open
         {{"--tables", "9"}, "Atenção! Tabela 9" + tabela},                   // cancelled
         {{"--tables", "12"}, "Atenção! Tabela 12" + tabela},                 // price per kilogram
