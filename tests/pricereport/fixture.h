@@ -37,6 +37,7 @@ public:
     BancoVEN119(const BancoVEN119&) = delete;
     BancoVEN119& operator=(const BancoVEN119&) = delete;
 
+    // The file's connection (for what only the embedded engine has, as its connection user).
     sqlite3* Handle() const { return file_.Handle(); }
     const std::string& Name() const { return database_.DatabaseName(); }
     // What a host is given as --db: the file's path, or the server database's URI.
