@@ -2,6 +2,7 @@
 
 #include "LoteVEN119.h"
 
+#include "NumeroTabela.h"
 #include "RelatorioVEN119.h"
 
 #include "datamodule/U_Datamodule_Library.h"
@@ -17,6 +18,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+
+#include <cstdint>
+#include <optional>
 
 namespace pricereport {
 
@@ -54,11 +58,13 @@ void ValidarTabela(std::int64_t empresa, const std::string& tabela) {
     if (rtl::Trim(tabela).empty()) {
         return;
     }
-    if (ConsultaValor(
+    const std::optional<std::int64_t> numero = NumeroTabela(tabela);
+    if (!numero ||
+        ConsultaValor(
             "qorda_ven.tabela_preco", "descricao", "numero_tabela",
             "situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' and codigo_empresa = " +
                 std::to_string(empresa),
-            rtl::Variant(tabela))
+            rtl::Variant(*numero))
             .IsNull()) {
         throw rtl::Exception(
             "Atenção! Tabela " + tabela +

@@ -1,5 +1,7 @@
 #include "U_RTabelaPrecoMultiplas.h"
 
+#include "NumeroTabela.h"
+
 #include "app/guard.h"
 #include "app/messages.h"
 #include "datamodule/U_Datamodule_Library.h"
@@ -33,6 +35,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -415,11 +418,15 @@ void TF_RTabelaPrecoMultiplas::ValidarTabela(int linha) {
         rotulo.clear();
         return;
     }
-    const rtl::Variant descricao = ConsultaValor(
-        "qorda_ven.tabela_preco", "descricao", "numero_tabela",
-        "situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' and codigo_empresa = " +
-            std::to_string(CodigoEmpresa()),
-        rtl::Variant(texto));
+    const std::optional<std::int64_t> numero = pricereport::NumeroTabela(texto);
+    const rtl::Variant descricao =
+        numero
+            ? ConsultaValor(
+                  "qorda_ven.tabela_preco", "descricao", "numero_tabela",
+                  "situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' and codigo_empresa = " +
+                      std::to_string(CodigoEmpresa()),
+                  rtl::Variant(*numero))
+            : rtl::Variant();
     if (descricao.IsNull()) {
         rotulo.clear();
         app::MessageDlg("Atenção! Tabela " + texto +

@@ -482,18 +482,21 @@ TEST_P(PolvarisTest, FreightBoxFollowsParametersAndFreightType) {
     EXPECT_EQ(TextAt(Run().pages.at(0), 63, 3), "     45,50");
 }
 
-// Item rows of every kind, from an item SQL of the test's own.
-// On the embedded engine: the rows come from a table of the test made in its own SQL.
-class PolvarisLinhasTest : public PolvarisBase {
+// Item rows of every kind, from an item SQL of the test's own: the rows come from a table of
+// the test, made in SQL both engines take as it is.
+class PolvarisLinhasTest : public PolvarisTest {
 protected:
     void SetUp() override {
-        PolvarisBase::SetUp();
+        PolvarisTest::SetUp();
+        if (IsSkipped())
+            return;
         fixture_.ExecNative(
             "CREATE TABLE LINHAS_TESTE (SEQ INTEGER, ORDEM INTEGER, CODIGO_PRODUTO INTEGER, "
-            "DESCRICAO TEXT, QUANTIDADE REAL, PESO_LIQUIDO REAL, VALOR_UNITARIO REAL, "
-            "TOTAL_ITEM REAL, ALIQUOTA_ICMS REAL, CODIGO_SITUACAO_TRIBUTARIA TEXT, "
+            "DESCRICAO TEXT, QUANTIDADE DOUBLE PRECISION, PESO_LIQUIDO DOUBLE PRECISION, "
+            "VALOR_UNITARIO DOUBLE PRECISION, TOTAL_ITEM DOUBLE PRECISION, "
+            "ALIQUOTA_ICMS DOUBLE PRECISION, CODIGO_SITUACAO_TRIBUTARIA TEXT, "
             "CODIGO_UNIDADE_MEDIDA TEXT, TIPO_FRETE INTEGER, CODIGO_CLASSIFICACAO TEXT, "
-            "DESCONTO_SUFRAMA REAL, TIPO TEXT, OBSERVACAO_CORPO TEXT)");
+            "DESCONTO_SUFRAMA DOUBLE PRECISION, TIPO TEXT, OBSERVACAO_CORPO TEXT)");
         fixture_.ExecNative(
             "INSERT INTO LINHAS_TESTE VALUES "
             "(1, 1, 7, 'PRODUTO COM UM NOME LONGO DEMAIS', 3, 1234.5, 12.5, 37.5, 7, '000', "
@@ -507,10 +510,12 @@ protected:
             "(1, 6, NULL, 'LINHA COM VALOR', 0, 0, 0, 8, 0, NULL, NULL, 1, NULL, 0, 'P', NULL),"
             "(1, 7, 8, 'ULTIMO', 1, 1, 1, 1, 12, '000', 'KG', 1, '0201', 0, 'P', NULL)");
         fixture_.AddNota(Nota{.itens = 1});
-        fixture_.ExecNative("INSERT INTO \"QORDA_VEN.PEDIDO\" (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
-                            "CODIGO_EMPRESA, CODIGO_CLIENTE, DATA_PEDIDO, SEQUENCIAL_ROMANEIO, "
-                            "ORDEM_CARREGAMENTO) VALUES (10, 10, 1, 1, 46023, 7, 1), "
-                            "(11, 11, 1, 1, 46023, 7, 2)");
+        // Orders 10 and 11 of load 7, first and second in its loading order.
+        for (const int ordem : {1, 2})
+            fixture_.Exec("INSERT INTO QORDA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, "
+                          "CODIGO_EMPRESA, CODIGO_CLIENTE, DATA_PEDIDO, SEQUENCIAL_ROMANEIO, "
+                          "ORDEM_CARREGAMENTO) VALUES (:P1, :P2, 1, 1, :P3, 7, :P4)",
+                          {9 + ordem, 9 + ordem, rtl::TDateTime(46023), ordem});
         fixture_.Select({1});
         db::TQuery& servico = fixture_.Form().Q_Item_Nota_Servico;
         servico.SQL().Clear();
@@ -525,7 +530,7 @@ protected:
     }
 };
 
-TEST_F(PolvarisLinhasTest, EveryRowKindOnTheFirstLoadingOrder) {
+TEST_P(PolvarisLinhasTest, EveryRowKindOnTheFirstLoadingOrder) {
     Pedido(10);
     const auto& page = Run().pages.at(0);
     ExpectEntries(page, {
@@ -553,7 +558,7 @@ TEST_F(PolvarisLinhasTest, EveryRowKindOnTheFirstLoadingOrder) {
     EXPECT_EQ(At(page, 36, 65), nullptr); // no amount
 }
 
-TEST_F(PolvarisLinhasTest, LoadLineOfALaterLoadingOrderKeepsItsLineEmpty) {
+TEST_P(PolvarisLinhasTest, LoadLineOfALaterLoadingOrderKeepsItsLineEmpty) {
     Pedido(11);
     const auto& page = Run().pages.at(0);
     for (const textprint::Entry& e : page.entries)
@@ -626,5 +631,6 @@ TEST(PolvarisSheets, SheetCountPerTwentyRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, PolvarisTest, kBothEngines, mirrortest::BackendName);
+INSTANTIATE_TEST_SUITE_P(BothEngines, PolvarisLinhasTest, kBothEngines, mirrortest::BackendName);
 
 } // namespace

@@ -1,10 +1,14 @@
 // The filters text and device of a batch run.
 
 #include "pricereport/LoteVEN119.h"
+#include "pricereport/NumeroTabela.h"
 
 #include "rtl/exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -66,6 +70,34 @@ TEST(BatchRequestTest, RejectsWhatItCannotRun) {
             EXPECT_EQ(e.Message(), c.mensagem);
         }
     }
+}
+
+// The table a typed code names: a whole number as the database reads one, or none at all.
+TEST(TableNumberTest, OnlyWholeNumbersNameATable) {
+    const struct {
+        const char* texto;
+        std::optional<std::int64_t> numero;
+    } casos[] = {
+        {"5", 5},
+        {" 5 ", 5},
+        {"+5", 5},
+        {"-3", -3},
+        {"5.0", 5},
+        {"5e1", 50},
+        {"007", 7},
+        {"5.5", std::nullopt},
+        {"5x", std::nullopt},
+        {"5' OR '1'='1", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"+", std::nullopt},
+        {"5 6", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e300", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(pricereport::NumeroTabela(c.texto), c.numero) << '"' << c.texto << '"';
 }
 
 } // namespace

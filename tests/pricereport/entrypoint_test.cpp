@@ -51,14 +51,18 @@ Janelas ContarJanelas() {
     return janelas;
 }
 
-class EntryPointPluginTest : public ::testing::Test {
+class EntryPointPluginTest : public ::testing::TestWithParam<db::Target> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pasta_.isValid());
+        // Kept first: TearDown restores it also after a skip.
         temTmpdir_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         tmpdirAntigo_ = qgetenv("XDG_RUNTIME_DIR");
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+        ASSERT_TRUE(pasta_.isValid());
         qputenv("XDG_RUNTIME_DIR", pasta_.path().toUtf8());
-        host::WriteSessionRows(banco_.Name(), {banco_.Path().string(), "VENDAS", 1, 1});
+        host::WriteSessionRows(banco_.Name(), {banco_.Location(), "VENDAS", 1, 1});
     }
     // An unset XDG_RUNTIME_DIR must be unset again: an empty one is a folder that does not exist.
     void TearDown() override {
@@ -76,12 +80,12 @@ protected:
     QTemporaryDir pasta_;
     bool temTmpdir_ = false;
     QByteArray tmpdirAntigo_;
-    ven119test::BancoVEN119 banco_{"VEN119_ENTRYPOINT"};
+    ven119test::BancoVEN119 banco_{"VEN119_ENTRYPOINT", GetParam()};
 };
 
-TEST_F(EntryPointPluginTest, ModalWindowIsShownAndDestroyedWhenTheServerTimeIsRead) {
+TEST_P(EntryPointPluginTest, ModalWindowIsShownAndDestroyedWhenTheServerTimeIsRead) {
     host::PluginHost plugin;
-    plugin.DBSync(banco_.Handle());
+    plugin.DBSync(banco_.Connection());
     app::MessageScript mensagens;
     int janelasDuranteModal = 0;
     app::ModalScript modal([&](QDialog&) {
@@ -97,14 +101,20 @@ TEST_F(EntryPointPluginTest, ModalWindowIsShownAndDestroyedWhenTheServerTimeIsRe
     EXPECT_EQ(ContarJanelas().existentes, 0);
 }
 
-TEST_F(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
+TEST_P(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
     for (const bool modo : {true, false}) {
         SCOPED_TRACE(modo ? "modal" : "modeless");
+        if (!modo && banco_.OnServer())
+            GTEST_SKIP() << "a second DBSync of the host's server connection: the library's "
+                            "LibExit closes its database, and TDatabase::Disconnect releases the "
+                            "borrowed server session, so the data-access layer forgets the "
+                            "host's open connection and the next DBSync takes it for a SQLite "
+                            "handle (src/platform/db/database.cpp)";
         {
             host::PluginHost plugin;
-            plugin.DBSync(banco_.Handle());
+            plugin.DBSync(banco_.Connection());
             // The one-row table the server time is read from is gone from the host's connection.
-            banco_.Exec("DROP VIEW temp.DUAL");
+            banco_.HideDual();
             app::MessageScript mensagens;
             app::ModalScript modal([](QDialog&) { return static_cast<int>(app::mrCancel); });
 
@@ -117,15 +127,20 @@ TEST_F(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
             const Janelas janelas = ContarJanelas();
             EXPECT_EQ(janelas.existentes, 1);
             EXPECT_EQ(janelas.visiveis, 0);
-            banco_.Exec("CREATE TEMP VIEW DUAL(DUMMY) AS SELECT 'X'");
+            banco_.RestoreDual();
         }
         // The application object releases it when the library goes.
         EXPECT_EQ(ContarJanelas().existentes, 0);
     }
 }
 
-// qorda-host price-tables run in a process of its own whose database clock fails, so SYSDATE
-// cannot be read.
+INSTANTIATE_TEST_SUITE_P(BothEngines, EntryPointPluginTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
+
+// qorda-host price-tables run in a process of its own whose server time cannot be read: the
+// file's SYSDATE is the library clock, broken here for good; the server's is its own, read from
+// a DUAL the test database no longer has.
 const testsupport::ChildJob kPriceTablesWithABrokenClock(
     "price-tables-broken-clock",
     [](const std::vector<std::string>& args) {
@@ -136,15 +151,32 @@ const testsupport::ChildJob kPriceTablesWithABrokenClock(
     },
     [](const std::exception&) { return host::kExitFailed; });
 
-TEST(PriceTablesCommandTest, AFailedServerTimeReadFailsTheCommandWithItsMessage) {
-    ven119test::BancoVEN119 banco{"VEN119_PRICE_TABLES"};
+class PriceTablesCommandTest : public ::testing::TestWithParam<db::Target> {
+protected:
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+    }
+};
+
+TEST_P(PriceTablesCommandTest, AFailedServerTimeReadFailsTheCommandWithItsMessage) {
+    ven119test::BancoVEN119 banco{"VEN119_PRICE_TABLES", GetParam()};
+    if (banco.OnServer())
+        banco.HideDual();
     banco.Release();
     const testsupport::ChildResult r =
-        testsupport::RunChildJob("price-tables-broken-clock", {"--db", banco.Path().string()});
+        testsupport::RunChildJob("price-tables-broken-clock", {"--db", banco.Location()});
     EXPECT_EQ(r.exitCode, host::kExitFailed) << r.err;
     EXPECT_NE(r.message.find("the price tables window did not open: "), std::string::npos)
         << r.message;
-    EXPECT_NE(r.message.find("relógio do servidor indisponível"), std::string::npos) << r.message;
+    const std::string motivo =
+        banco.OnServer() ? "\"dual\" does not exist" : "relógio do servidor indisponível";
+    EXPECT_NE(r.message.find(motivo), std::string::npos) << r.message;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, PriceTablesCommandTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
 
 } // namespace

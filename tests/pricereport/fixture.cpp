@@ -78,6 +78,8 @@ std::string Rows(const char* date) {
 }
 
 void RunOnServer(PGconn* connection, const std::string& sql) {
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(connection));
     const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(connection, sql.c_str()),
                                                                 PQclear);
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
@@ -115,6 +117,53 @@ BancoVEN119::BancoVEN119(const std::string& name, db::Target backend, const std:
     qordadb::CreateSchema(file_.Handle());
     Exec(Rows("45000"));
     database_.SetHandle(file_.Handle());
+}
+
+std::string BancoVEN119::Location() const {
+    return OnServer() ? server_->Uri() : file_.Path().string();
+}
+
+void* BancoVEN119::Connection() const {
+    return OnServer() ? static_cast<void*>(database_.ServerHandle())
+                      : static_cast<void*>(file_.Handle());
+}
+
+void BancoVEN119::Share(db::TDatabase& library) const {
+    if (OnServer())
+        library.SetServerHandle(database_.ServerHandle());
+    else
+        library.SetHandle(file_.Handle());
+}
+
+void BancoVEN119::Exec(const std::string& sql) const {
+    if (!OnServer()) {
+        file_.Exec(sql);
+        return;
+    }
+    // On the open session when there is one: a second session would wait for its locks.
+    if (database_.ServerHandle() != nullptr) {
+        RunOnServer(database_.ServerHandle(), qordadb::ServerDdl(sql));
+        return;
+    }
+    const std::unique_ptr<PGconn, void (*)(PGconn*)> own(PQconnectdb(server_->Uri().c_str()),
+                                                         PQfinish);
+    RunOnServer(own.get(), qordadb::ServerDdl(sql));
+}
+
+// The file's DUAL is a view of the connection; the server's is orafce's, shared by every session
+// of the test's own database.
+void BancoVEN119::HideDual() const {
+    if (OnServer())
+        Exec("ALTER VIEW oracle.dual RENAME TO dual_oculta");
+    else
+        Exec("DROP VIEW temp.DUAL");
+}
+
+void BancoVEN119::RestoreDual() const {
+    if (OnServer())
+        Exec("ALTER VIEW oracle.dual_oculta RENAME TO dual");
+    else
+        Exec("CREATE TEMP VIEW DUAL(DUMMY) AS SELECT 'X'");
 }
 
 BancoVEN119::~BancoVEN119() {

@@ -37,13 +37,22 @@ public:
     BancoVEN119(const BancoVEN119&) = delete;
     BancoVEN119& operator=(const BancoVEN119&) = delete;
 
-    const std::filesystem::path& Path() const { return file_.Path(); }
+    // The file's connection (for what only the embedded engine has, as its connection user).
     sqlite3* Handle() const { return file_.Handle(); }
     const std::string& Name() const { return database_.DatabaseName(); }
+    // What a host is given as --db: the file's path, or the server database's URI.
+    std::string Location() const;
+    // The connection as DBSync receives it: the server session or the file's handle.
+    void* Connection() const;
+    // Binds the library's database to this connection, as DBSync binds it.
+    void Share(db::TDatabase& library) const;
 
     bool OnServer() const { return server_.has_value(); }
-    // Runs statements natively (the embedded file's own SQL).
-    void Exec(const std::string& sql) const { file_.Exec(sql); }
+    // Runs statements written for the file ("SCHEMA.NAME" quoted); on the server in its spelling.
+    void Exec(const std::string& sql) const;
+    // Takes away the one-row table the server time is read from, and brings it back.
+    void HideDual() const;
+    void RestoreDual() const;
 
     // Releases the connection (the file stays until destruction), for hosts that open it.
     void Release();

@@ -60,8 +60,13 @@ std::map<std::string, Colocado> PrimeiraPagina(const report::Document& documento
     return elementos;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public ::testing::TestWithParam<db::Target> {
 protected:
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+    }
     FiltrosVEN119 Filtros() const {
         FiltrosVEN119 f;
         f.CodigoEmpresa = 1;
@@ -73,7 +78,8 @@ protected:
         return PrimeiraPagina(relatorio_.ppRelatorio.Generate());
     }
 
-    ven119test::BancoVEN119 banco_{"VEN119_LAYOUT"};
+    // The server's session user is its login; the file's is told to the connection.
+    ven119test::BancoVEN119 banco_{"VEN119_LAYOUT", GetParam(), "vendas"};
     int cargasLogo_ = 0;
     RelatorioVEN119 relatorio_{banco_.Name(), [this] {
                                    ++cargasLogo_;
@@ -91,7 +97,7 @@ void ExpectAt(const std::map<std::string, Colocado>& pagina, const std::string& 
     EXPECT_NEAR(pagina.at(nome).width, width, 0.02) << nome;
 }
 
-TEST_F(LayoutTest, PageHeaderAndDetailSitWhereTheReportPutsThem) {
+TEST_P(LayoutTest, PageHeaderAndDetailSitWhereTheReportPutsThem) {
     const auto p = Pagina(Filtros());
     EXPECT_EQ(p.at("ppLabel5").texto, "Relatório Múltiplas Tabelas Preço");
     // Right aligned, ending where the title box ends (190.2 + 88.6).
@@ -128,7 +134,7 @@ TEST_F(LayoutTest, PageHeaderAndDetailSitWhereTheReportPutsThem) {
     EXPECT_NEAR(p.at("ppLine15").height, 4.0, 0.02);
 }
 
-TEST_F(LayoutTest, StockColumnsShownAndHidden) {
+TEST_P(LayoutTest, StockColumnsShownAndHidden) {
     const char* estoque[] = {"ppShape3",  "ppShape5", "ppShape6", "ppShape1",  "ppLabel9",
                              "ppLabel6",  "ppLabel7", "ppLabel8", "ppDBText5", "ppDBText6",
                              "ppDBText8", "ppLine4",  "ppLine5",  "ppLine7"};
@@ -162,7 +168,7 @@ TEST_F(LayoutTest, StockColumnsShownAndHidden) {
     ExpectAt(Pagina(f), "ppDBText7", 86.52, 24.34);
 }
 
-TEST_F(LayoutTest, TheGroupingOptionPicksTheBands) {
+TEST_P(LayoutTest, TheGroupingOptionPicksTheBands) {
     auto f = Filtros();
     const auto linha = Pagina(f);
     EXPECT_TRUE(linha.count("ppLabelLinha"));
@@ -184,7 +190,7 @@ TEST_F(LayoutTest, TheGroupingOptionPicksTheBands) {
     EXPECT_NEAR(familia.at("ppDBText3").top, kMargem + 40.5 + 8.5 + 0.3, 0.02);
 }
 
-TEST_F(LayoutTest, TheLogoIsLoadedOnceAndAFailureIsNotRetried) {
+TEST_P(LayoutTest, TheLogoIsLoadedOnceAndAFailureIsNotRetried) {
     relatorio_.Abrir(Filtros());
     relatorio_.ppRelatorio.Generate();
     relatorio_.ppRelatorio.Generate();
@@ -217,8 +223,9 @@ TEST_F(LayoutTest, TheLogoIsLoadedOnceAndAFailureIsNotRetried) {
     EXPECT_EQ(escondida, 1);
 }
 
-TEST_F(LayoutTest, FooterCarriesUserAndPageAndTheSummaryRuleEndsTheReport) {
-    db::SetConnectionUser(banco_.Handle(), "VENDAS");
+TEST_P(LayoutTest, FooterCarriesUserAndPageAndTheSummaryRuleEndsTheReport) {
+    if (!banco_.OnServer())
+        db::SetConnectionUser(banco_.Handle(), "VENDAS");
     relatorio_.Abrir(Filtros());
     const auto documento = relatorio_.ppRelatorio.Generate();
     ASSERT_EQ(documento.Pages.size(), 1u);
@@ -237,7 +244,7 @@ TEST_F(LayoutTest, FooterCarriesUserAndPageAndTheSummaryRuleEndsTheReport) {
 // rule. Prices of any size stay between the two rules: a thousand or more at full size, larger
 // ones shrunk so that they never reach the next column (they used to grow over the rule and run
 // into the neighbouring price).
-TEST_F(LayoutTest, PricesOfAnySizeStayInsideTheirColumn) {
+TEST_P(LayoutTest, PricesOfAnySizeStayInsideTheirColumn) {
     const struct {
         double preco;
         const char* texto;
@@ -280,5 +287,9 @@ TEST_F(LayoutTest, PricesOfAnySizeStayInsideTheirColumn) {
         EXPECT_TRUE(tinta(preco.left, preco.left + preco.width));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, LayoutTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
 
 } // namespace

@@ -67,9 +67,14 @@ std::map<std::string, Colocado> Dump(const fs::path& file) {
     return elementos;
 }
 
-class ReportCommandTest : public ::testing::Test {
+class ReportCommandTest : public ::testing::TestWithParam<db::Target> {
 protected:
     ReportCommandTest() { banco_.Release(); }
+    void SetUp() override {
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+    }
     ~ReportCommandTest() override {
         std::error_code ignored;
         fs::remove(pdf_, ignored);
@@ -77,7 +82,7 @@ protected:
     }
 
     host::Arguments Args(std::initializer_list<std::string> extra) const {
-        host::Arguments args{"ven119", "--db", banco_.Path().string()};
+        host::Arguments args{"ven119", "--db", banco_.Location()};
         args.insert(args.end(), extra);
         return args;
     }
@@ -96,12 +101,12 @@ protected:
         return r.message;
     }
 
-    ven119test::BancoVEN119 banco_{"VEN119_COMMAND"};
+    ven119test::BancoVEN119 banco_{"VEN119_COMMAND", GetParam()};
     fs::path pdf_ = fs::temp_directory_path() / ("ven119-" + std::to_string(getpid()) + ".pdf");
     fs::path dump_ = fs::temp_directory_path() / ("ven119-" + std::to_string(getpid()) + ".json");
 };
 
-TEST_F(ReportCommandTest, WritesThePdfAndThePageDump) {
+TEST_P(ReportCommandTest, WritesThePdfAndThePageDump) {
     ASSERT_EQ(Codigo(Args({"--tables", "5,6,7", "--pdf", pdf_.string(), "--dump", dump_.string()})),
               host::kExitDone);
     const std::string texto = PdfText(pdf_);
@@ -134,7 +139,7 @@ TEST_F(ReportCommandTest, WritesThePdfAndThePageDump) {
 
 // An empty --tables is seven empty table rows: the report runs, prints no prices, and still
 // names the company in its header.
-TEST_F(ReportCommandTest, EmptyTablesGiveAnEmptyReportThatNamesTheCompany) {
+TEST_P(ReportCommandTest, EmptyTablesGiveAnEmptyReportThatNamesTheCompany) {
     ASSERT_EQ(Codigo(Args({"--tables", "", "--pdf", pdf_.string(), "--dump", dump_.string()})),
               host::kExitDone);
     const std::string texto = PdfText(pdf_);
@@ -143,7 +148,7 @@ TEST_F(ReportCommandTest, EmptyTablesGiveAnEmptyReportThatNamesTheCompany) {
     EXPECT_EQ(Dump(dump_).at("ppLabelEmpresa").texto, "1 - FRIGORIFICO TESTE LTDA");
 }
 
-TEST_F(ReportCommandTest, OptionsReachTheReport) {
+TEST_P(ReportCommandTest, OptionsReachTheReport) {
     ASSERT_EQ(Codigo(Args({"--tables", "5", "--warehouse", "0", "--quebra", "1",
                            "--ocultar-estoque", "--pdf", pdf_.string(), "--dump", dump_.string()})),
               host::kExitDone);
@@ -164,7 +169,7 @@ TEST_F(ReportCommandTest, OptionsReachTheReport) {
     EXPECT_EQ(texto.find("ALCATRA"), std::string::npos);
 }
 
-TEST_F(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
+TEST_P(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
     struct Caso {
         std::initializer_list<std::string> args;
         std::string mensagem;
@@ -173,6 +178,7 @@ TEST_F(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
                                "Fechada e ser do Tipo Único!";
     const Caso casos[] = {
         {{"--tables", "5x"}, "Atenção! Tabela 5x" + tabela},
+        {{"--tables", "5.5"}, "Atenção! Tabela 5.5" + tabela},               // no whole number
         {{"--tables", "5,8"}, "Atenção! Tabela 8" + tabela},                 // open
         {{"--tables", "9"}, "Atenção! Tabela 9" + tabela},                   // cancelled
         {{"--tables", "12"}, "Atenção! Tabela 12" + tabela},                 // price per kilogram
@@ -189,12 +195,12 @@ TEST_F(ReportCommandTest, CodesThatDoNotQualifyEndTheRunWithTheWindowsMessage) {
     }
 }
 
-TEST_F(ReportCommandTest, AnUnknownPrinterFailsInsteadOfPrintingNowhere) {
+TEST_P(ReportCommandTest, AnUnknownPrinterFailsInsteadOfPrintingNowhere) {
     EXPECT_EQ(Falha(Args({"--tables", "5", "--printer", "no-such-printer-ven119"})),
               "Impressora não encontrada: no-such-printer-ven119");
 }
 
-TEST_F(ReportCommandTest, WrongUsage) {
+TEST_P(ReportCommandTest, WrongUsage) {
     const host::Arguments casos[] = {
         Args({"--tables", "5"}),
         Args({"--tables", "5", "--pdf", "a.pdf", "--printer", "p"}),
@@ -209,5 +215,9 @@ TEST_F(ReportCommandTest, WrongUsage) {
         EXPECT_EQ(Executar(args).exitCode, host::kExitUsage);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, ReportCommandTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
 
 } // namespace

@@ -2,6 +2,7 @@
 // the restore of the saved filters, the field checks and searches, the settings file written on
 // close, the preview's lifetime and the clock check of the entry point.
 
+#include "childprocess.h"
 #include "fixture.h"
 
 #include "pricereport/AbrirRTabelaPrecoMultiplas.h"
@@ -31,7 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,17 +51,21 @@ std::string MensagemTabela(const std::string& numero) {
     return QString::fromUtf8(kMensagemTabela).arg(QString::fromStdString(numero)).toStdString();
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::TestWithParam<db::Target> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pasta_.isValid());
+        // Kept first: TearDown restores it also after a skip.
         temTmpdir_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         tmpdirAntigo_ = qgetenv("XDG_RUNTIME_DIR");
+        if (GetParam() == db::Target::PostgreSQL) {
+            QORDA_NEED_POSTGRES(uri);
+        }
+        ASSERT_TRUE(pasta_.isValid());
         qputenv("XDG_RUNTIME_DIR", pasta_.path().toUtf8());
         app::Application().EnsureWindow();
         module_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = module_.get();
-        module_->Database1.SetHandle(banco_.Handle());
+        banco_.Share(module_->Database1);
         module_->SetEmpresa(ven119test::kEmpresaLotes);
         pesquisa_ = std::make_unique<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = pesquisa_.get();
@@ -65,7 +74,8 @@ protected:
         janela_.reset();
         F_PesquisaGlobal5 = nullptr;
         pesquisa_.reset();
-        module_->Database1.Close();
+        if (module_)
+            module_->Database1.Close();
         DataModule_Library = nullptr;
         if (temTmpdir_) {
             qputenv("XDG_RUNTIME_DIR", tmpdirAntigo_);
@@ -108,18 +118,40 @@ protected:
     QTemporaryDir pasta_;
     bool temTmpdir_ = false;
     QByteArray tmpdirAntigo_;
-    BancoVEN119 banco_{"VEN119_WINDOW"};
+    BancoVEN119 banco_{"VEN119_WINDOW", GetParam()};
     std::unique_ptr<TDataModule_Library> module_;
     std::unique_ptr<TF_PesquisaGlobal5> pesquisa_;
     app::MessageScript mensagens_;
     std::unique_ptr<TF_RTabelaPrecoMultiplas> janela_;
 };
 
+// Sets an environment variable for the processes the test starts, and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 std::string Texto(const QLabel* label) {
     return label->text().toStdString();
 }
 
-TEST_F(WindowTest, ShowWithoutSettingsFileGivesDefaults) {
+TEST_P(WindowTest, ShowWithoutSettingsFileGivesDefaults) {
     auto& w = Mostrar();
     EXPECT_EQ(w.windowTitle().toStdString(), "Relatório Múltiplas Tabelas de Preço");
     EXPECT_EQ(w.CodigoEmpresa(), ven119test::kEmpresaLotes);
@@ -145,7 +177,7 @@ TEST_F(WindowTest, ShowWithoutSettingsFileGivesDefaults) {
 // Without a session runtime folder the settings go to "qorda" in the user's cache folder, made
 // for this user alone: never the shared temporary folder, where another user could plant a link
 // under the fixed name.
-TEST_F(WindowTest, SettingsLiveInTheUsersPrivateFolder) {
+TEST_P(WindowTest, SettingsLiveInTheUsersPrivateFolder) {
     QTemporaryDir cache;
     ASSERT_TRUE(cache.isValid());
     const QByteArray antigo = qgetenv("XDG_CACHE_HOME");
@@ -166,7 +198,7 @@ TEST_F(WindowTest, SettingsLiveInTheUsersPrivateFolder) {
     }
 }
 
-TEST_F(WindowTest, TabWalksTheFieldsInOrder) {
+TEST_P(WindowTest, TabWalksTheFieldsInOrder) {
     auto& w = Mostrar();
     w.cmbEmpresa->setFocus();
     std::vector<QWidget*> esperado{w.edtAlmoxarifado};
@@ -179,7 +211,7 @@ TEST_F(WindowTest, TabWalksTheFieldsInOrder) {
     }
 }
 
-TEST_F(WindowTest, DefaultWarehouseZeroShowsTodosWithoutAQuery) {
+TEST_P(WindowTest, DefaultWarehouseZeroShowsTodosWithoutAQuery) {
     module_->SetEmpresa(ven119test::kEmpresaSemMetodo);
     // Any warehouse lookup would now fail and end the show steps before the restore.
     banco_.Exec("DROP VIEW \"QORDA_MAT.V_ALMOXARIFADO\"");
@@ -191,7 +223,7 @@ TEST_F(WindowTest, DefaultWarehouseZeroShowsTodosWithoutAQuery) {
     EXPECT_TRUE(Mensagens().empty());
 }
 
-TEST_F(WindowTest, DefaultWarehouseNotFoundStopsTheShowButOpens) {
+TEST_P(WindowTest, DefaultWarehouseNotFoundStopsTheShowButOpens) {
     banco_.Exec("UPDATE \"QORDA_VEN.PARAMETROS\" SET ALMOXARIFADO_PADRAO = 20 "
                 "WHERE CODIGO_EMPRESA = 1"); // warehouse 20 belongs to company 2
     GravarFiltros("[FILTROS_VEN119]\nORDEM=1\n");
@@ -205,7 +237,7 @@ TEST_F(WindowTest, DefaultWarehouseNotFoundStopsTheShowButOpens) {
     EXPECT_EQ(w.ItemIndexOrdenacao(), 0); // the saved filters were not restored
 }
 
-TEST_F(WindowTest, StoredTableThatNoLongerQualifiesStopsTheRestore) {
+TEST_P(WindowTest, StoredTableThatNoLongerQualifiesStopsTheRestore) {
     GravarFiltros("[FILTROS_VEN119]\nTABELA1=5\nTABELA2=8\nTABELA3=6\nTABELA4=\nTABELA5=\n"
                   "TABELA6=\nTABELA7=\nITENS_COM_ESTOQUE=1\nOCULTAR_ESTOQUE=1\nQUEBRA=1\n"
                   "ORDEM=1\n");
@@ -222,7 +254,7 @@ TEST_F(WindowTest, StoredTableThatNoLongerQualifiesStopsTheRestore) {
     EXPECT_EQ(w.ItemIndexOrdenacao(), 0);
 }
 
-TEST_F(WindowTest, OnlyExactlyOneChecksABox) {
+TEST_P(WindowTest, OnlyExactlyOneChecksABox) {
     GravarFiltros("[filtros_ven119]\nitens_com_estoque=1 \nOCULTAR_ESTOQUE=1\nQUEBRA= 1\n"
                   "ORDEM=1\nTABELA2=  \n");
     auto& w = Mostrar();
@@ -234,7 +266,7 @@ TEST_F(WindowTest, OnlyExactlyOneChecksABox) {
     EXPECT_TRUE(Mensagens().empty());
 }
 
-TEST_F(WindowTest, DamagedSettingsFileStopsTheRestoreWhereItFails) {
+TEST_P(WindowTest, DamagedSettingsFileStopsTheRestoreWhereItFails) {
     struct Caso {
         const char* nome;
         const char* arquivo;
@@ -268,7 +300,7 @@ TEST_F(WindowTest, DamagedSettingsFileStopsTheRestoreWhereItFails) {
     }
 }
 
-TEST_F(WindowTest, EachDisqualifyingTableIsRefusedAndCleared) {
+TEST_P(WindowTest, EachDisqualifyingTableIsRefusedAndCleared) {
     banco_.Exec("INSERT INTO \"QORDA_VEN.TABELA_PRECO\" (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, "
                 "CODIGO_EMPRESA, DESCRICAO, SITUACAO, CANCELADO, TIPO_PRECO) VALUES "
                 "(20, 15, 2, 'SO DA OUTRA', 'F', 0, 'UN')");
@@ -299,7 +331,7 @@ TEST_F(WindowTest, EachDisqualifyingTableIsRefusedAndCleared) {
     EXPECT_EQ(w.edtTabela[0]->text().toStdString(), "   ");
 }
 
-TEST_F(WindowTest, WarehouseOfAnotherCompanyIsRefused) {
+TEST_P(WindowTest, WarehouseOfAnotherCompanyIsRefused) {
     auto& w = Mostrar();
     w.edtAlmoxarifado->setFocus();
     w.edtAlmoxarifado->SetValue(11);
@@ -331,7 +363,7 @@ app::ModalScript::Driver Escolher(std::string codigo) {
     };
 }
 
-TEST_F(WindowTest, SearchesFillTheFieldOrLeaveItOnCancel) {
+TEST_P(WindowTest, SearchesFillTheFieldOrLeaveItOnCancel) {
     auto& w = Mostrar();
     Digitar(*w.edtTabela[2], "5");
     {
@@ -363,7 +395,7 @@ TEST_F(WindowTest, SearchesFillTheFieldOrLeaveItOnCancel) {
     EXPECT_TRUE(Mensagens().empty());
 }
 
-TEST_F(WindowTest, CloseWritesTheElevenKeysInOrder) {
+TEST_P(WindowTest, CloseWritesTheElevenKeysInOrder) {
     auto& w = Mostrar();
     Digitar(*w.edtTabela[0], "5");
     w.edtTabela[1]->setText("  ");
@@ -387,7 +419,7 @@ TEST_F(WindowTest, CloseWritesTheElevenKeysInOrder) {
     EXPECT_EQ(outra.ItemIndexQuebra(), 1);
 }
 
-TEST_F(WindowTest, PreviewBelongsToTheWindowAndGoesAlsoOnFailure) {
+TEST_P(WindowTest, PreviewBelongsToTheWindowAndGoesAlsoOnFailure) {
     auto& w = Mostrar();
     Digitar(*w.edtTabela[0], "5");
     int vistas = 0;
@@ -410,45 +442,87 @@ TEST_F(WindowTest, PreviewBelongsToTheWindowAndGoesAlsoOnFailure) {
     EXPECT_GT(w.Relatorio().Q_Relatorio.RecordCount(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(BothEngines, WindowTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
+
 class EntryPointTest : public WindowTest {};
 
-TEST_F(EntryPointTest, ClockGateIsInclusiveAtAnEighthOfADay) {
-    const rtl::TDateTime agora(46000.5);
-    rtl::SetClock([agora] { return agora; });
-    constexpr double kSegundo = 1.0 / 86400;
-    const struct {
-        double deslocamento;
-        bool mostrada;
-    } casos[] = {{0, true},
-                 {0.125, true},
-                 {-0.125, true},
-                 {0.125 + kSegundo, false},
-                 {-0.125 - kSegundo, false}};
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.deslocamento);
-        pricereport::SetDeslocamentoRelogioLocal(caso.deslocamento);
+// The clock gate runs in a process of its own whose clock QORDA_CLOCK fixes: the library clock
+// and the SYSDATE of either engine give that instant, so the server time is known to the second.
+constexpr const char* kRelogio = "2025-12-09 12:00:00";
+
+// Opens the window modally on the database `--db` names with the local clock moved by
+// `--deslocamento` days, and writes to the file `--saida` what the user saw: the windows shown,
+// each warning, and whether the window was gone when the entry point returned.
+const testsupport::ChildJob
+    kPortaoDoRelogio("ven119-clock-gate", [](const std::vector<std::string>& args) {
+        // The host's connection, bound to the library as DBSync binds it.
+        db::TDatabase banco("VEN119_CLOCK_GATE");
+        banco.SetParam("SERVER NAME", args.at(1));
+        banco.Open();
+        TDataModule_Library module;
+        DataModule_Library = &module;
+        if (banco.ServerHandle() != nullptr)
+            module.Database1.SetServerHandle(banco.ServerHandle());
+        else
+            module.Database1.SetHandle(banco.Handle());
+        module.SetEmpresa(ven119test::kEmpresaLotes);
+        TF_PesquisaGlobal5 pesquisa;
+        F_PesquisaGlobal5 = &pesquisa;
+        pricereport::SetDeslocamentoRelogioLocal(std::stod(args.at(3)));
+        std::string visto;
         app::MessageScript avisos;
-        TF_RTabelaPrecoMultiplas* mostrada = nullptr;
-        app::ModalScript modal([&](QDialog& dialog) {
-            mostrada = qobject_cast<TF_RTabelaPrecoMultiplas*>(&dialog);
+        app::ModalScript modal([&visto](QDialog& dialog) {
+            const bool janela = qobject_cast<TF_RTabelaPrecoMultiplas*>(&dialog) != nullptr;
+            visto += janela ? "janela\n" : "outro diálogo\n";
             return static_cast<int>(app::mrCancel);
         });
         pricereport::AbrirRTabelaPrecoMultiplas(true);
-        EXPECT_EQ(modal.Count(), caso.mostrada ? 1 : 0);
-        EXPECT_EQ(mostrada != nullptr, caso.mostrada);
-        if (caso.mostrada) {
-            EXPECT_TRUE(avisos.Shown().empty());
-        } else {
-            ASSERT_EQ(avisos.Shown().size(), 1u);
-            EXPECT_EQ(avisos.Shown()[0].text,
-                      "Data/hora do servidor é muito diferente do computador local.");
-            EXPECT_EQ(avisos.Shown()[0].icon, app::MsgIcon::Warning);
-        }
-        EXPECT_EQ(F_RTabelaPrecoMultiplas, nullptr); // destroyed before returning
+        for (const auto& aviso : avisos.Shown())
+            visto +=
+                (aviso.icon == app::MsgIcon::Warning ? "atenção: " : "outro: ") + aviso.text + "\n";
+        visto += F_RTabelaPrecoMultiplas == nullptr ? "destruída\n" : "ainda existe\n";
+        QFile saida(QString::fromStdString(args.at(5)));
+        if (!saida.open(QIODevice::WriteOnly) ||
+            saida.write(visto.data(), static_cast<qint64>(visto.size())) < 0)
+            throw std::runtime_error("cannot write " + args.at(5));
+        F_PesquisaGlobal5 = nullptr;
+        DataModule_Library = nullptr;
+        return 0;
+    });
+
+TEST_P(EntryPointTest, ClockGateIsInclusiveAtAnEighthOfADay) {
+    constexpr double kSegundo = 1.0 / 86400;
+    const std::string mostrada = "janela\ndestruída\n";
+    const std::string recusada = "atenção: Data/hora do servidor é muito diferente do "
+                                 "computador local.\ndestruída\n";
+    const struct {
+        double deslocamento;
+        const std::string& saida;
+    } casos[] = {{0, mostrada},
+                 {0.125, mostrada},
+                 {-0.125, mostrada},
+                 {0.125 + kSegundo, recusada},
+                 {-0.125 - kSegundo, recusada}};
+    const ScopedEnv relogio("QORDA_CLOCK", kRelogio);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.deslocamento);
+        char deslocamento[64];
+        std::snprintf(deslocamento, sizeof deslocamento, "%.17g", caso.deslocamento);
+        const QString saida = Pasta() + "/visto.txt";
+        QFile::remove(saida);
+        const testsupport::ChildResult r = testsupport::RunChildJob(
+            "ven119-clock-gate", {"--db", banco_.Location(), "--deslocamento", deslocamento,
+                                  "--saida", saida.toStdString()});
+        EXPECT_EQ(r.exitCode, 0) << r.message << r.err;
+        QFile visto(saida);
+        ASSERT_TRUE(visto.open(QIODevice::ReadOnly)) << r.message << r.err;
+        EXPECT_EQ(visto.readAll().toStdString(), caso.saida) << r.err;
     }
 }
 
-TEST_F(EntryPointTest, ModelessWindowOnlyHidesOnClose) {
+TEST_P(EntryPointTest, ModelessWindowOnlyHidesOnClose) {
     pricereport::SetDeslocamentoRelogioLocal(1); // not checked when modeless
     app::ModalScript modal([](QDialog&) { return static_cast<int>(app::mrCancel); });
     app::MessageScript avisos;
@@ -465,5 +539,9 @@ TEST_F(EntryPointTest, ModelessWindowOnlyHidesOnClose) {
     app::Application().Release(janela);
     F_RTabelaPrecoMultiplas = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, EntryPointTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         ven119test::BackendName);
 
 } // namespace
