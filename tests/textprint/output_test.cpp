@@ -77,6 +77,22 @@ TEST_F(TRDprintOutput, PortPathReceivesTheWholeStreamReplacingTheFile) {
     EXPECT_TRUE(spooler_->jobs.empty());
 }
 
+// The dump is written beside the stream, but given the port's own file (by another name too) it
+// still comes last and is what the file holds.
+TEST_F(TRDprintOutput, DumpToThePortsOwnFileReplacesTheStream) {
+    const QString out = path("nota.prn");
+    const QString link = path("atalho.json");
+    ASSERT_TRUE(QFile::link(out, link));
+    for (const QString& dump : {out, link}) {
+        rd_.Abrir();
+        rd_.Imp(6, 5, "EMPRESA");
+        rd_.PortaComunicacao = out.toStdString();
+        rd_.ArquivoDump = dump.toStdString();
+        rd_.Fechar();
+        EXPECT_EQ(ReadFile(out), DumpJson(rd_.UltimoDocumento())) << dump.toStdString();
+    }
+}
+
 TEST_F(TRDprintOutput, UnwritablePortIsAClearErrorAndTheComponentIsFree) {
     rd_.PortaComunicacao = path("no/such/folder/nota.prn").toStdString();
     try {

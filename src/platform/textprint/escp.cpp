@@ -211,23 +211,21 @@ private:
 
 } // namespace
 
-std::string EncodeEscP(const Document& doc) {
-    std::string out;
+void WriteEscP(const Document& doc, const PieceBuffer::HandOn& out) {
     if (doc.pages.empty()) { // nothing to print: not even the printer is reset
-        return out;
+        return;
     }
-    // A line end per line and a text with its blanks per entry, reserved once.
-    std::size_t size = 16;
-    for (const Page& p : doc.pages) {
-        size += 16 + 2 * static_cast<std::size_t>(std::max(p.lines, 0)) + 24 * p.entries.size();
-    }
-    out.reserve(size);
-    PieceBuffer buffer([&out](std::string_view bytes) { out += bytes; });
+    PieceBuffer buffer(out);
     Encoder encoder(buffer);
     for (const Page& p : doc.pages) {
         encoder.page(p);
     }
     buffer.Flush();
+}
+
+std::string EncodeEscP(const Document& doc) {
+    std::string out;
+    WriteEscP(doc, [&out](std::string_view bytes) { out += bytes; });
     return out;
 }
 

@@ -15,12 +15,16 @@
 // absolute move (ESC $ nL nH, in 1/60 inch) puts the head there.
 
 #include "textprint/pagemodel.h"
+#include "textprint/piecebuffer.h"
 
 #include <string>
 
 namespace textprint {
 
-// A document without pages gives an empty stream.
+// Hands the stream of doc to out in pieces, in order. A document without pages gives no bytes.
+void WriteEscP(const Document& doc, const PieceBuffer::HandOn& out);
+
+// The whole stream as one text.
 std::string EncodeEscP(const Document& doc);
 
 } // namespace textprint

@@ -13,12 +13,18 @@ namespace textprint {
 
 namespace {
 
-void submitToPrinter(RawSpooler& spooler, const std::string& printer, std::string_view bytes,
+void submitToPrinter(RawSpooler& spooler, const std::string& printer, const StreamWriter& stream,
                      const std::string& title) {
     CheckPrinterReady(spooler, printer);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qorda-print-XXXXXX.prn"));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open() || file.write(bytes.data(), size) != size || !file.flush()) {
+    bool written = file.open();
+    if (written) {
+        stream([&file, &written](std::string_view bytes) {
+            const auto size = static_cast<qint64>(bytes.size());
+            written = written && file.write(bytes.data(), size) == size;
+        });
+    }
+    if (!written || !file.flush()) {
         throw EPrintError("Não foi possível preparar o trabalho de impressão: " +
                           file.errorString().toStdString());
     }
@@ -52,10 +58,10 @@ bool IsClassicPortName(const std::string& port) {
     return classic.match(QString::fromStdString(port)).hasMatch();
 }
 
-void SendRaw(const PrintTarget& target, std::string_view bytes, const std::string& title) {
+void SendRaw(const PrintTarget& target, const StreamWriter& stream, const std::string& title) {
     RawSpooler& spooler = *hooks().spooler;
     if (!target.printer.empty()) {
-        submitToPrinter(spooler, target.printer, bytes, title);
+        submitToPrinter(spooler, target.printer, stream, title);
         return;
     }
     if (target.port.empty() || IsClassicPortName(target.port)) {
@@ -63,10 +69,12 @@ void SendRaw(const PrintTarget& target, std::string_view bytes, const std::strin
         if (printer.empty()) {
             throw EPrintError("Nenhuma impressora padrão está configurada.");
         }
-        submitToPrinter(spooler, printer, bytes, title);
+        submitToPrinter(spooler, printer, stream, title);
         return;
     }
-    WriteOutput(target.port, bytes);
+    WriteOutputWith(target.port, [&stream](rtl::OutputFile& file) {
+        stream([&file](std::string_view bytes) { file.Write(bytes); });
+    });
 }
 
 } // namespace textprint

@@ -4,9 +4,10 @@
 // temporary file, and only to a printer the spooler knows, so a failure never leaves half a job.
 
 #include "textprint/hooks.h"
+#include "textprint/piecebuffer.h"
 
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace textprint {
 
@@ -18,8 +19,11 @@ bool IsClassicPortName(const std::string& port);
 // a job now: it rejects jobs, or it is disabled (it would hold the job until enabled again).
 void CheckPrinterReady(RawSpooler& spooler, const std::string& printer);
 
+// Writes a stream in pieces to whatever out leads to (see WriteEscP).
+using StreamWriter = std::function<void(const PieceBuffer::HandOn& out)>;
+
 // Raises EPrintError when the printer does not exist, is disabled or rejects jobs, the spooler
 // refuses the job or the port cannot be written; a printer that cannot take the job gets none.
-void SendRaw(const PrintTarget& target, std::string_view bytes, const std::string& title);
+void SendRaw(const PrintTarget& target, const StreamWriter& stream, const std::string& title);
 
 } // namespace textprint

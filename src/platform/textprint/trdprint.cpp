@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <utility>
 
@@ -31,6 +32,17 @@ Document pagesOf(const Document& doc, int from, int to) {
         part.pages.push_back(doc.pages[static_cast<std::size_t>(page - 1)]);
     }
     return part;
+}
+
+// Whether two paths lead to one file: the same file when both exist, else the same name once
+// symlinks are followed.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) {
+        return std::filesystem::equivalent(a, b, error);
+    }
+    return std::filesystem::weakly_canonical(a, error) ==
+           std::filesystem::weakly_canonical(b, error);
 }
 
 // Runs one output of Fechar, keeping the first failure for after the others have run.
@@ -112,10 +124,13 @@ void TRDprint::Fechar() {
     last_ = std::exchange(doc_, Document{});
 
     // The page dump goes to its file on a thread of its own while the document prints: each
-    // waits for the disk to take its file, and neither needs the other.
+    // waits for the disk to take its file, and neither needs the other. Given the port's own
+    // file, it is written after the stream, which it replaces, as it always was.
     std::future<void> dump;
     if (!ArquivoDump.empty()) {
-        dump = std::async(std::launch::async, [this] { WriteJsonDump(last_, ArquivoDump); });
+        const auto policy =
+            sameFile(ArquivoDump, PortaComunicacao) ? std::launch::deferred : std::launch::async;
+        dump = std::async(policy, [this] { WriteJsonDump(last_, ArquivoDump); });
     }
     std::exception_ptr failure;
     attempt(failure, [this] { printOrPreview(last_); });
@@ -161,7 +176,8 @@ void TRDprint::PrintTo(const Document& doc, const PrintTarget& target, const std
     if (doc.pages.empty() && spooled) {
         return;
     }
-    SendRaw(target, EncodeEscP(doc), title);
+    SendRaw(
+        target, [&doc](const PieceBuffer::HandOn& out) { WriteEscP(doc, out); }, title);
 }
 
 } // namespace textprint
