@@ -104,12 +104,6 @@ TEST_P(EntryPointPluginTest, ModalWindowIsShownAndDestroyedWhenTheServerTimeIsRe
 TEST_P(EntryPointPluginTest, AFailedServerTimeReadReachesTheHostInBothModes) {
     for (const bool modo : {true, false}) {
         SCOPED_TRACE(modo ? "modal" : "modeless");
-        if (!modo && banco_.OnServer())
-            GTEST_SKIP() << "a second DBSync of the host's server connection: the library's "
-                            "LibExit closes its database, and TDatabase::Disconnect releases the "
-                            "borrowed server session, so the data-access layer forgets the "
-                            "host's open connection and the next DBSync takes it for a SQLite "
-                            "handle (src/platform/db/database.cpp)";
         {
             host::PluginHost plugin;
             plugin.DBSync(banco_.Connection());

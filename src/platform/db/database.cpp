@@ -106,8 +106,9 @@ void TDatabase::Disconnect() {
         ReleaseCachedStatements(handle_);
     handle_ = nullptr;
     owned_.reset();
-    if (server_ != nullptr && ownedServer_ == nullptr)
-        ReleaseServerSession(server_);
+    // A borrowed session stays known while its owner holds it: the owner forgets it when it
+    // closes it (PgCloser, or a host's ReleaseServerSession). Forgetting it here, when the library
+    // lets go of it (LibExit), made the host's next DBSync take it for a SQLite handle.
     server_ = nullptr;
     ownedServer_.reset();
 }
