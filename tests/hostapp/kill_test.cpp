@@ -316,7 +316,7 @@ protected:
                       "like 'qorda%'",
                       Db(folder));
             if (complete || schemas != "0") {
-                EXPECT_EQ(schemas, "7");
+                EXPECT_EQ(schemas, "8"); // the seven of the demo, and qorda_oracle
                 EXPECT_EQ(First(1, kDemoRows, Db(folder)), First(1, kDemoRows));
             }
         }
