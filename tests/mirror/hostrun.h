@@ -4,26 +4,31 @@
 
 #include "childprocess.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace mirrortest {
 
-// The exit code of `qorda-host <arguments>` (a command line, quoted as for the shell); its
-// standard output and error into `output`.
-inline int RunHost(const std::string& arguments, std::string* output = nullptr) {
-    const testsupport::ChildResult run =
-        testsupport::RunProgram("/bin/sh", {"-c", std::string(QORDA_HOST_EXE) + " " + arguments});
+// The exit code of `qorda-host <arguments>` (no shell between); its standard output and error
+// into `output`.
+inline int RunHost(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+    const testsupport::ChildResult run = testsupport::RunProgram(QORDA_HOST_EXE, arguments);
     if (output != nullptr) {
         *output = run.out + run.err;
     }
     return run.exitCode;
+}
+
+// The arguments as one line, for a failure's message.
+inline std::string CommandLine(const std::vector<std::string>& arguments) {
+    std::string line = "qorda-host";
+    for (const std::string& argument : arguments) {
+        line += ' ' + argument;
+    }
+    return line;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

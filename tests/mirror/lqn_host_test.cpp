@@ -43,7 +43,7 @@ protected:
         fs::create_directories(folder_);
         database_ = (folder_ / "demo.db").string();
         std::string output;
-        ASSERT_EQ(RunHost("init-db --db " + database_, &output), 0) << output;
+        ASSERT_EQ(RunHost({"init-db", "--db", database_}, &output), 0) << output;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -53,10 +53,9 @@ protected:
     // The company's first three invoices, as the selection form would pass them.
     static std::string Invoices(int company) {
         std::string output;
-        RunHost("sql --db " + database_ +
-                    " \"select sequencial_nota_saida from qorda_ven.nota_saida where "
-                    "codigo_empresa = " +
-                    std::to_string(company) + " and cancelada = 0 order by nota_saida\"",
+        RunHost({"sql", "--db", database_,
+                 "select sequencial_nota_saida from qorda_ven.nota_saida where codigo_empresa = " +
+                     std::to_string(company) + " and cancelada = 0 order by nota_saida"},
                 &output);
         std::istringstream lines(output);
         std::string line;
@@ -85,9 +84,9 @@ TEST_P(LqnHostTest, DumpEscpAndPdfOfDemoInvoices) {
     const fs::path escp = folder_ / (std::string(firm.name) + ".prn");
     const fs::path pdf = folder_ / (std::string(firm.name) + ".pdf");
     std::string output;
-    ASSERT_EQ(RunHost(std::string("mirror ") + firm.name + " --db " + database_ + " --company " +
-                          std::to_string(firm.company) + " --invoices " + invoices + " --dump " +
-                          dump.string() + " --output " + escp.string() + " --pdf " + pdf.string(),
+    ASSERT_EQ(RunHost({"mirror", firm.name, "--db", database_, "--company",
+                       std::to_string(firm.company), "--invoices", invoices, "--dump",
+                       dump.string(), "--output", escp.string(), "--pdf", pdf.string()},
                       &output),
               0)
         << output;

@@ -31,7 +31,7 @@ protected:
         fs::create_directories(folder_);
         database_ = (folder_ / "demo.db").string();
         std::string output;
-        ASSERT_EQ(RunHost("init-db --db " + database_, &output), 0) << output;
+        ASSERT_EQ(RunHost({"init-db", "--db", database_}, &output), 0) << output;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -41,9 +41,9 @@ protected:
     // Internal numbers of the first Morvelo invoices, as the selection form would pass them.
     static std::string Invoices() {
         std::string output;
-        RunHost("sql --db " + database_ +
-                    " \"select sequencial_nota_saida from qorda_ven.nota_saida where "
-                    "codigo_empresa = 1 and cancelada = 0 order by nota_saida\"",
+        RunHost({"sql", "--db", database_,
+                 "select sequencial_nota_saida from qorda_ven.nota_saida where "
+                 "codigo_empresa = 1 and cancelada = 0 order by nota_saida"},
                 &output);
         std::istringstream lines(output);
         std::string line;
@@ -70,8 +70,8 @@ TEST_F(MirrorHostTest, DumpHasTheInvoiceNumberOnEveryPage) {
     const fs::path dump = folder_ / "morvelo.json";
     const fs::path escp = folder_ / "morvelo.prn";
     std::string output;
-    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --dump " +
-                          dump.string() + " --output " + escp.string(),
+    ASSERT_EQ(RunHost({"mirror", "morvelo", "--db", database_, "--invoices", invoices, "--dump",
+                       dump.string(), "--output", escp.string()},
                       &output),
               0)
         << output;
@@ -101,7 +101,7 @@ TEST_F(MirrorHostTest, DumpHasTheInvoiceNumberOnEveryPage) {
     EXPECT_EQ(bytes.back(), '\f');
 
     // The selection stays as the host wrote it.
-    RunHost("sql --db " + database_ + " \"select count(*) from qorda.clausula_in where chave = 1\"",
+    RunHost({"sql", "--db", database_, "select count(*) from qorda.clausula_in where chave = 1"},
             &output);
     EXPECT_NE(output.find("\n" + std::to_string(expectedPages) + "\n"), std::string::npos)
         << output;
@@ -110,8 +110,8 @@ TEST_F(MirrorHostTest, DumpHasTheInvoiceNumberOnEveryPage) {
 TEST_F(MirrorHostTest, CancelledPrintDialogWritesNothing) {
     const fs::path dump = folder_ / "cancelled.json";
     std::string output;
-    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + Invoices() +
-                          " --cancel-print-dialog --dump " + dump.string(),
+    ASSERT_EQ(RunHost({"mirror", "morvelo", "--db", database_, "--invoices", Invoices(),
+                       "--cancel-print-dialog", "--dump", dump.string()},
                       &output),
               0)
         << output;
@@ -121,11 +121,11 @@ TEST_F(MirrorHostTest, CancelledPrintDialogWritesNothing) {
 
 TEST_F(MirrorHostTest, PolvarisSpreadsALongInvoiceOverSheetsWithTheContinuationNumber) {
     std::string output;
-    RunHost("sql --db " + database_ +
-                " \"select min(n.sequencial_nota_saida) from qorda_ven.nota_saida n where "
-                "n.codigo_empresa = 5 and n.cancelada = 0 and (select count(*) from "
-                "qorda_ven.item_saida_produto i where i.sequencial_nota_saida = "
-                "n.sequencial_nota_saida) > 40\"",
+    RunHost({"sql", "--db", database_,
+             "select min(n.sequencial_nota_saida) from qorda_ven.nota_saida n where "
+             "n.codigo_empresa = 5 and n.cancelada = 0 and (select count(*) from "
+             "qorda_ven.item_saida_produto i where i.sequencial_nota_saida = "
+             "n.sequencial_nota_saida) > 40"},
             &output);
     std::istringstream lines(output);
     std::string header, invoice;
@@ -134,10 +134,11 @@ TEST_F(MirrorHostTest, PolvarisSpreadsALongInvoiceOverSheetsWithTheContinuationN
     ASSERT_FALSE(invoice.empty()) << output;
 
     const fs::path dump = folder_ / "polvaris.json";
-    ASSERT_EQ(RunHost("mirror polvaris --db " + database_ + " --company 5 --invoices " + invoice +
-                          " --continuacao 77 --dump " + dump.string() + " --output /dev/null",
-                      &output),
-              0)
+    ASSERT_EQ(
+        RunHost({"mirror", "polvaris", "--db", database_, "--company", "5", "--invoices", invoice,
+                 "--continuacao", "77", "--dump", dump.string(), "--output", "/dev/null"},
+                &output),
+        0)
         << output;
     const QJsonArray pages = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dump)))
                                  .object()
@@ -155,23 +156,28 @@ TEST_F(MirrorHostTest, PolvarisSpreadsALongInvoiceOverSheetsWithTheContinuationN
 
 TEST_F(MirrorHostTest, BadRequestsAreRefused) {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int exitCode;
         const char* message;
     };
     const Case cases[] = {
-        {"mirror acme --db " + database_ + " --invoices 1", 2, "unknown firm 'acme'"},
-        {"mirror morvelo --db " + database_ + " --invoices 1,x", 2, "--invoices"},
-        {"mirror morvelo --db " + database_, 2, "--invoices"},
-        {"mirror morvelo --db " + database_ + " --invoices 1 --output a --printer b", 2,
+        {{"mirror", "acme", "--db", database_, "--invoices", "1"}, 2, "unknown firm 'acme'"},
+        {{"mirror", "morvelo", "--db", database_, "--invoices", "1,x"}, 2, "--invoices"},
+        {{"mirror", "morvelo", "--db", database_}, 2, "--invoices"},
+        {{"mirror", "morvelo", "--db", database_, "--invoices", "1", "--output", "a", "--printer",
+          "b"},
+         2,
          "exclude each other"},
-        {"mirror morvelo --db " + database_ + " --invoices 1 --printer QORDA_NO_SUCH_PRINTER", 1,
+        {{"mirror", "morvelo", "--db", database_, "--invoices", "1", "--printer",
+          "QORDA_NO_SUCH_PRINTER"},
+         1,
          "QORDA_NO_SUCH_PRINTER"},
     };
     for (const Case& c : cases) {
         std::string output;
-        EXPECT_EQ(RunHost(c.arguments, &output), c.exitCode) << c.arguments << "\n" << output;
-        EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << "\n" << output;
+        const std::string line = mirrortest::CommandLine(c.arguments);
+        EXPECT_EQ(RunHost(c.arguments, &output), c.exitCode) << line << "\n" << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << line << "\n" << output;
     }
 }
 
@@ -185,8 +191,8 @@ TEST_F(MirrorHostTest, OutputsLandWhereTheirPathsLead) {
     struct stat before {};
     ASSERT_EQ(::stat(database_.c_str(), &before), 0);
     std::string output;
-    EXPECT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --pdf " +
-                          database_,
+    EXPECT_EQ(RunHost({"mirror", "morvelo", "--db", database_, "--invoices", invoices, "--pdf",
+                       database_},
                       &output),
               1)
         << output;
@@ -195,16 +201,15 @@ TEST_F(MirrorHostTest, OutputsLandWhereTheirPathsLead) {
     ASSERT_EQ(::stat(database_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the database was replaced";
     EXPECT_EQ(
-        RunHost("sql --db " + database_ + " \"select count(*) from qorda_fis.empresa\"", &output),
-        0)
+        RunHost({"sql", "--db", database_, "select count(*) from qorda_fis.empresa"}, &output), 0)
         << output;
 
     const fs::path real = folder_ / "real.json";
     const fs::path link = folder_ / "link.json";
     fs::remove(link);
     fs::create_symlink(real.filename(), link);
-    ASSERT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices " + invoices + " --dump " +
-                          link.string(),
+    ASSERT_EQ(RunHost({"mirror", "morvelo", "--db", database_, "--invoices", invoices, "--dump",
+                       link.string()},
                       &output),
               0)
         << output;
@@ -217,8 +222,8 @@ TEST_F(MirrorHostTest, OutputsLandWhereTheirPathsLead) {
     for (const fs::path& earlier : {prn, dump, pdf}) {
         std::ofstream(earlier) << "an earlier run's output";
     }
-    EXPECT_EQ(RunHost("mirror morvelo --db " + database_ + " --invoices 999999999 --output " +
-                          prn.string() + " --dump " + dump.string() + " --pdf " + pdf.string(),
+    EXPECT_EQ(RunHost({"mirror", "morvelo", "--db", database_, "--invoices", "999999999",
+                       "--output", prn.string(), "--dump", dump.string(), "--pdf", pdf.string()},
                       &output),
               1)
         << output;
