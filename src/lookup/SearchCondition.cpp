@@ -54,7 +54,12 @@ TPredicado Predicado(std::string_view operador, std::string_view valor) {
 
 std::string ConditionLine(std::string_view fieldName, TCaseOption caseOption,
                           const TPredicado& predicado) {
-    return "WHERE " + Cased(caseOption, QuotedName(fieldName)) + " " + predicado.op + " " +
+    // A case option compares the column as text, as Oracle converts a number or date in UPPER;
+    // the server has no UPPER of a number, so the conversion is spelt out.
+    const std::string column = caseOption == TCaseOption::Identico
+                                   ? ColumnReference(fieldName)
+                                   : "CAST(" + ColumnReference(fieldName) + " AS VARCHAR2(4000))";
+    return "WHERE " + Cased(caseOption, column) + " " + predicado.op + " " +
            Cased(caseOption, ":" + std::string(kValueParam));
 }
 

@@ -3,6 +3,8 @@
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
 
+#include <algorithm>
+
 namespace lookup {
 namespace {
 
@@ -14,9 +16,20 @@ int RequireMarker(const db::TSQLStrings& lines, std::string_view marker) {
     return index;
 }
 
+bool IsPlainUpperCaseName(std::string_view name) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !name.empty() && upper(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char c) { return upper(c) || digit(c) || c == '_'; });
+}
+
 } // namespace
 
-std::string QuotedName(std::string_view name) {
+std::string ColumnReference(std::string_view name) {
+    if (IsPlainUpperCaseName(name)) {
+        return std::string(name);
+    }
     return "\"" + rtl::StringReplaceAll(name, "\"", "\"\"") + "\"";
 }
 
@@ -30,7 +43,7 @@ void BuildStatement(db::TSQLStrings& lines, std::string_view head, const std::st
     shape.Add(std::string(kOrderByMarker));
     const std::string order = rtl::Trim(orderField);
     if (!order.empty()) {
-        shape.Add("ORDER BY " + QuotedName(order));
+        shape.Add("ORDER BY " + ColumnReference(order));
     }
     lines.Assign(shape);
 }
@@ -60,7 +73,7 @@ void ReplaceSort(db::TSQLStrings& lines, std::string_view fieldName) {
         lines.Delete(lines.Count() - 1);
     }
     lines.Add(std::string(kOrderByMarker));
-    lines.Add("ORDER BY " + QuotedName(fieldName));
+    lines.Add("ORDER BY " + ColumnReference(fieldName));
 }
 
 } // namespace lookup

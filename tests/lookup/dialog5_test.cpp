@@ -28,9 +28,11 @@ using lookuptest::kProducts;
 using lookuptest::LookupFixture;
 using Codes_t = std::vector<std::string>;
 
-class Dialog5Test : public ::testing::Test {
+class Dialog5Test : public ::testing::TestWithParam<db::Target> {
 protected:
-    LookupFixture fixture;
+    void SetUp() override { LOOKUP_NEED_ENGINE(GetParam()); }
+
+    LookupFixture fixture{GetParam()};
     std::unique_ptr<TF_PesquisaGlobal5> dialog = std::make_unique<TF_PesquisaGlobal5>();
 
     QLineEdit& Edit() const { return *dialog->Panel1->Word_Search; }
@@ -41,7 +43,7 @@ protected:
     rtl::Variant OpenProducts() const { return dialog->Open(kProducts, 1, 2, 3, pgWordSearch); }
 };
 
-TEST_F(Dialog5Test, OneRowFoundConfirmsAtOnceAndReturnsTheCode) {
+TEST_P(Dialog5Test, OneRowFoundConfirmsAtOnceAndReturnsTheCode) {
     bool closedBySearch = false;
     app::ModalScript script([&](QDialog& window) {
         EXPECT_EQ(dialog->Panel1->ComboBox1->currentText(), "DESCRICAO");
@@ -57,7 +59,7 @@ TEST_F(Dialog5Test, OneRowFoundConfirmsAtOnceAndReturnsTheCode) {
     EXPECT_FALSE(dialog->Query.Active());
 }
 
-TEST_F(Dialog5Test, SeveralRowsStopOnTheFirstThenOkTakesTheRowChosen) {
+TEST_P(Dialog5Test, SeveralRowsStopOnTheFirstThenOkTakesTheRowChosen) {
     app::ModalScript script([&](QDialog& window) {
         Type("bovina");
         QTest::keyClick(&Edit(), Qt::Key_Return);
@@ -75,7 +77,7 @@ TEST_F(Dialog5Test, SeveralRowsStopOnTheFirstThenOkTakesTheRowChosen) {
     EXPECT_TRUE(fixture.Errors().empty());
 }
 
-TEST_F(Dialog5Test, EmptyTextWithContendoListsEveryRowWithAValueAndEscGivesNull) {
+TEST_P(Dialog5Test, EmptyTextWithContendoListsEveryRowWithAValueAndEscGivesNull) {
     Codes_t listed;
     app::ModalScript script([&](QDialog& window) {
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
@@ -89,7 +91,7 @@ TEST_F(Dialog5Test, EmptyTextWithContendoListsEveryRowWithAValueAndEscGivesNull)
     EXPECT_EQ(listed, (Codes_t{"1", "2", "3", "4", "5", "6", "7", "9"}));
 }
 
-TEST_F(Dialog5Test, ReopeningShowsTheWholeListWithThePreviousTextSelected) {
+TEST_P(Dialog5Test, ReopeningShowsTheWholeListWithThePreviousTextSelected) {
     {
         app::ModalScript script([&](QDialog& window) {
             Type("frango");
@@ -110,7 +112,7 @@ TEST_F(Dialog5Test, ReopeningShowsTheWholeListWithThePreviousTextSelected) {
     EXPECT_TRUE(OpenProducts().IsNull());
 }
 
-TEST_F(Dialog5Test, ResultAndSearchColumnsAreChosenByPosition) {
+TEST_P(Dialog5Test, ResultAndSearchColumnsAreChosenByPosition) {
     struct Case {
         int resultField;
         int defaultField;
@@ -138,7 +140,7 @@ TEST_F(Dialog5Test, ResultAndSearchColumnsAreChosenByPosition) {
     }
 }
 
-TEST_F(Dialog5Test, TitleClickAfterASearchSortsTheFilteredRows) {
+TEST_P(Dialog5Test, TitleClickAfterASearchSortsTheFilteredRows) {
     Codes_t filtered;
     Codes_t sorted;
     std::string statement;
@@ -155,9 +157,10 @@ TEST_F(Dialog5Test, TitleClickAfterASearchSortsTheFilteredRows) {
     OpenProducts();
     EXPECT_EQ(filtered, (Codes_t{"6", "7", "9"}));
     EXPECT_EQ(sorted, (Codes_t{"6", "9", "7"}));
-    EXPECT_NE(statement.find("WHERE UPPER(\"DESCRICAO\") LIKE"), std::string::npos);
+    EXPECT_NE(statement.find("WHERE UPPER(CAST(DESCRICAO AS VARCHAR2(4000))) LIKE"),
+              std::string::npos);
     EXPECT_EQ(statement.find(lookup::kOrderByMarker), statement.rfind(lookup::kOrderByMarker));
-    EXPECT_TRUE(statement.ends_with("ORDER BY \"DESCRICAO\"\n")) << statement;
+    EXPECT_TRUE(statement.ends_with("ORDER BY DESCRICAO\n")) << statement;
 }
 
 struct SearchCase {
@@ -168,7 +171,7 @@ struct SearchCase {
     Codes_t expected;
 };
 
-TEST_F(Dialog5Test, TypedValuesAreBoundWithWildcardsAndApostrophesIntact) {
+TEST_P(Dialog5Test, TypedValuesAreBoundWithWildcardsAndApostrophesIntact) {
     const SearchCase cases[] = {
         {"DESCRICAO", "Contendo", "d'agua", 0, {"5"}},
         {"DESCRICAO", "Contendo", "' OR '1'='1", 0, {}},
@@ -205,7 +208,7 @@ TEST_F(Dialog5Test, TypedValuesAreBoundWithWildcardsAndApostrophesIntact) {
     EXPECT_EQ(fixture.Scalar("SELECT COUNT(*) FROM PRODUTO"), "9");
 }
 
-TEST_F(Dialog5Test, RejectedSearchGoesToTheErrorHandlerWithTheCursorRestored) {
+TEST_P(Dialog5Test, RejectedSearchGoesToTheErrorHandlerWithTheCursorRestored) {
     bool stillOpen = false;
     app::ModalScript script([&](QDialog& window) {
         // The table goes away under the open list: the search statement is rejected.
@@ -223,14 +226,14 @@ TEST_F(Dialog5Test, RejectedSearchGoesToTheErrorHandlerWithTheCursorRestored) {
     EXPECT_NE(fixture.Errors()[0].find("PRODUTO"), std::string::npos) << fixture.Errors()[0];
 }
 
-TEST_F(Dialog5Test, RejectedStatementAtOpenReachesTheCaller) {
+TEST_P(Dialog5Test, RejectedStatementAtOpenReachesTheCaller) {
     app::ModalScript script([](QDialog&) { return app::mrOk; });
     EXPECT_ANY_THROW(dialog->Open("SELECT NADA FROM NENHUMA", 1, 2, 3, pgWordSearch));
     EXPECT_EQ(script.Count(), 0);
     EXPECT_FALSE(dialog->Query.Active());
 }
 
-TEST_F(Dialog5Test, ListStyleShowsNoSearchAndStartsSortedByOrderField) {
+TEST_P(Dialog5Test, ListStyleShowsNoSearchAndStartsSortedByOrderField) {
     std::string statementBefore;
     std::string statementAfter;
     app::ModalScript script([&](QDialog& window) {
@@ -251,7 +254,7 @@ TEST_F(Dialog5Test, ListStyleShowsNoSearchAndStartsSortedByOrderField) {
     EXPECT_EQ(statementBefore, statementAfter);
 }
 
-TEST_F(Dialog5Test, OkOnAnEmptyListGivesNull) {
+TEST_P(Dialog5Test, OkOnAnEmptyListGivesNull) {
     app::ModalScript script([&](QDialog& window) {
         Type("nada disso");
         QTest::keyClick(&window, Qt::Key_F3);
@@ -261,5 +264,8 @@ TEST_F(Dialog5Test, OkOnAnEmptyListGivesNull) {
     });
     EXPECT_TRUE(OpenProducts().IsNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Dialog5Test, lookuptest::BothEngines(),
+                         lookuptest::BackendName);
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "fixture.h"
 
 #include "app/application.h"
+#include "database/schema.h"
 
-#include <sqlite3.h>
+#include <libpq-fe.h>
 
-#include <atomic>
+#include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace lookuptest {
 namespace {
@@ -25,11 +25,33 @@ INSERT INTO PRODUTO VALUES (8, NULL, 1, 0);
 INSERT INTO PRODUTO VALUES (9, 'CARNE MOIDA', 0, 0);
 )sql";
 
+using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+ResultPtr RunOnServer(PGconn* connection, const std::string& sql, ExecStatusType expected) {
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(connection));
+    ResultPtr result(PQexec(connection, sql.c_str()), PQclear);
+    if (PQresultStatus(result.get()) != expected)
+        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
+    return result;
+}
+
 } // namespace
 
-LookupFixture::LookupFixture() {
+std::string BackendName(const ::testing::TestParamInfo<db::Target>& info) {
+    return info.param == db::Target::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+LookupFixture::LookupFixture(db::Target backend) {
+    const auto uri = peers::PostgresUri();
+    if (backend == db::Target::PostgreSQL && uri) {
+        server_.emplace(*uri);
+        database_.SetParam("SERVER NAME", server_->Uri());
+        database_.Open();
+    } else {
+        database_.SetHandle(file_.Handle());
+    }
     Exec(kSchema);
-    database_.SetHandle(file_.Handle());
     app::Application().EnsureWindow();
     app::Application().SetOnException(
         [this](const std::exception& e) { errors_.push_back(app::ExceptionMessage(e)); });
@@ -38,6 +60,23 @@ LookupFixture::LookupFixture() {
 LookupFixture::~LookupFixture() {
     app::Application().SetOnException({});
     database_.Close();
+}
+
+void LookupFixture::Exec(const std::string& sql) const {
+    if (!OnServer()) {
+        file_.Exec(sql);
+        return;
+    }
+    RunOnServer(database_.ServerHandle(), qordadb::ServerDdl(sql), PGRES_COMMAND_OK);
+}
+
+std::string LookupFixture::Scalar(const std::string& sql) const {
+    if (!OnServer())
+        return file_.Scalar(sql);
+    const auto result = RunOnServer(database_.ServerHandle(), sql, PGRES_TUPLES_OK);
+    if (PQntuples(result.get()) == 0 || PQgetisnull(result.get(), 0, 0))
+        return {};
+    return PQgetvalue(result.get(), 0, 0);
 }
 
 } // namespace lookuptest

@@ -28,9 +28,11 @@ using lookuptest::Codes;
 using lookuptest::LookupFixture;
 using Codes_t = std::vector<std::string>;
 
-class ReportDialogTest : public ::testing::Test {
+class ReportDialogTest : public ::testing::TestWithParam<db::Target> {
 protected:
-    LookupFixture fixture;
+    void SetUp() override { LOOKUP_NEED_ENGINE(GetParam()); }
+
+    LookupFixture fixture{GetParam()};
     std::unique_ptr<TF_PesquisaGlobal5Report> dialog = std::make_unique<TF_PesquisaGlobal5Report>();
 
     void Request(const char* sql, bool multiple) {
@@ -42,7 +44,7 @@ protected:
     std::string MarksInTable() const { return fixture.Scalar("SELECT SUM(SEL) FROM PRODUTO"); }
 };
 
-TEST_F(ReportDialogTest, OneRowIsReturnedEvenUnticked) {
+TEST_P(ReportDialogTest, OneRowIsReturnedEvenUnticked) {
     Request("SELECT SEL, CODIGO, DESCRICAO FROM PRODUTO WHERE CODIGO = 4", true);
     bool closedAtShow = false;
     app::ModalScript script([&](QDialog& window) {
@@ -55,7 +57,7 @@ TEST_F(ReportDialogTest, OneRowIsReturnedEvenUnticked) {
     EXPECT_EQ(Items(*result), (Codes_t{"4"}));
 }
 
-TEST_F(ReportDialogTest, TickedRowsAreReturnedInListOrderAndNoneTickedGivesAnEmptyList) {
+TEST_P(ReportDialogTest, TickedRowsAreReturnedInListOrderAndNoneTickedGivesAnEmptyList) {
     constexpr const char* kThree =
         "SELECT SEL, CODIGO, DESCRICAO FROM PRODUTO WHERE CODIGO IN (1, 2, 4) ORDER BY CODIGO";
     Request(kThree, true);
@@ -87,7 +89,7 @@ TEST_F(ReportDialogTest, TickedRowsAreReturnedInListOrderAndNoneTickedGivesAnEmp
     EXPECT_EQ(MarksInTable(), "0");
 }
 
-TEST_F(ReportDialogTest, MarkButtonsChangeOnlyTheCache) {
+TEST_P(ReportDialogTest, MarkButtonsChangeOnlyTheCache) {
     Request("SELECT SEL, CODIGO, DESCRICAO FROM PRODUTO WHERE CODIGO IN (1, 2, 4) ORDER BY CODIGO",
             true);
     Codes_t afterInvert;
@@ -114,7 +116,7 @@ TEST_F(ReportDialogTest, MarkButtonsChangeOnlyTheCache) {
     EXPECT_EQ(MarksInTable(), "0");
 }
 
-TEST_F(ReportDialogTest, CancelGivesNothingAndEveryCallEndsWithTheDefaults) {
+TEST_P(ReportDialogTest, CancelGivesNothingAndEveryCallEndsWithTheDefaults) {
     Request("SELECT SEL, CODIGO, DESCRICAO FROM PRODUTO", true);
     dialog->parametrosPesquisa.ResultField = 2;
     dialog->parametrosPesquisa.nomeCampoAtivo = "SEL";
@@ -133,7 +135,7 @@ TEST_F(ReportDialogTest, CancelGivesNothingAndEveryCallEndsWithTheDefaults) {
     EXPECT_FALSE(p.utilizaMultiplasSelecao);
 }
 
-TEST_F(ReportDialogTest, SingleModeReturnsTheCurrentRowsField) {
+TEST_P(ReportDialogTest, SingleModeReturnsTheCurrentRowsField) {
     Request("SELECT CODIGO, DESCRICAO FROM PRODUTO WHERE CODIGO IN (1, 2) ORDER BY CODIGO", false);
     dialog->parametrosPesquisa.ResultField = 2;
     app::ModalScript script([&](QDialog& window) {
@@ -150,7 +152,7 @@ TEST_F(ReportDialogTest, SingleModeReturnsTheCurrentRowsField) {
     EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
 }
 
-TEST_F(ReportDialogTest, ActiveFlagFiltersColoursAndAsksForAState) {
+TEST_P(ReportDialogTest, ActiveFlagFiltersColoursAndAsksForAState) {
     Request("SELECT CODIGO, DESCRICAO, ATIVO FROM PRODUTO ORDER BY CODIGO", false);
     app::MessageScript messages([](const app::ShownMessage&) { return app::mrOk; });
     Codes_t atShow;
@@ -191,7 +193,7 @@ TEST_F(ReportDialogTest, ActiveFlagFiltersColoursAndAsksForAState) {
     EXPECT_TRUE(fixture.Errors().empty());
 }
 
-TEST_F(ReportDialogTest, NineDataColumnsFitAndTenEndTheCallWithNothing) {
+TEST_P(ReportDialogTest, NineDataColumnsFitAndTenEndTheCallWithNothing) {
     constexpr const char* kNine =
         "SELECT CODIGO, DESCRICAO, 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G FROM PRODUTO";
     constexpr const char* kTen =
@@ -209,7 +211,7 @@ TEST_F(ReportDialogTest, NineDataColumnsFitAndTenEndTheCallWithNothing) {
     EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
 }
 
-TEST_F(ReportDialogTest, DoubleClickMarksTheRowAndConfirms) {
+TEST_P(ReportDialogTest, DoubleClickMarksTheRowAndConfirms) {
     Request("SELECT SEL, CODIGO, DESCRICAO FROM PRODUTO WHERE CODIGO IN (1, 2, 4) ORDER BY CODIGO",
             true);
     app::ModalScript script([&](QDialog& window) {
@@ -223,5 +225,8 @@ TEST_F(ReportDialogTest, DoubleClickMarksTheRowAndConfirms) {
     EXPECT_EQ(Items(*result), (Codes_t{"4"}));
     EXPECT_EQ(MarksInTable(), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, ReportDialogTest, lookuptest::BothEngines(),
+                         lookuptest::BackendName);
 
 } // namespace

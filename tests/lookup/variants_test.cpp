@@ -44,8 +44,16 @@ struct VariantCase {
     QSize size;
 };
 
-TEST(SearchVariants, DifferencesOfTheTwoStatementDialogs) {
-    LookupFixture fixture;
+class SearchVariants : public ::testing::TestWithParam<db::Target> {
+protected:
+    void SetUp() override { LOOKUP_NEED_ENGINE(GetParam()); }
+
+    LookupFixture fixture{GetParam()};
+};
+
+TEST_P(SearchVariants, DifferencesOfTheTwoStatementDialogs) {
+    if (fixture.OnServer())
+        GTEST_SKIP() << "ROWID has no translation for the server in the data-access layer";
     const VariantCase cases[] = {
         {"TF_PesquisaGlobal5", [] { return std::make_unique<TF_PesquisaGlobal5>(); },
          [](TWordSearchDialog& d) {
@@ -93,9 +101,11 @@ TEST(SearchVariants, DifferencesOfTheTwoStatementDialogs) {
     EXPECT_TRUE(fixture.Errors().empty());
 }
 
-class OldestDialogTest : public ::testing::Test {
+class OldestDialogTest : public ::testing::TestWithParam<db::Target> {
 protected:
-    LookupFixture fixture;
+    void SetUp() override { LOOKUP_NEED_ENGINE(GetParam()); }
+
+    LookupFixture fixture{GetParam()};
     std::unique_ptr<TF_PesquisaGlobal> dialog = std::make_unique<TF_PesquisaGlobal>();
 
     void Prepare(const char* sql) {
@@ -109,7 +119,7 @@ constexpr const char* kByWordSearch =
     "SELECT CODIGO, DESCRICAO FROM PRODUTO WHERE UPPER(DESCRICAO) LIKE :WordSearch "
     "ORDER BY CODIGO";
 
-TEST_F(OldestDialogTest, SearchModesBindTheTextAndResultsKeepTheLastOk) {
+TEST_P(OldestDialogTest, SearchModesBindTheTextAndResultsKeepTheLastOk) {
     dialog->Word_Search->setText("left over");
     Prepare(kByWordSearch);
     Codes_t atShow;
@@ -155,7 +165,7 @@ TEST_F(OldestDialogTest, SearchModesBindTheTextAndResultsKeepTheLastOk) {
     EXPECT_ANY_THROW(dialog->GetResults(3));
 }
 
-TEST_F(OldestDialogTest, WithoutWordSearchThePanelAndF3AreOff) {
+TEST_P(OldestDialogTest, WithoutWordSearchThePanelAndF3AreOff) {
     dialog->Query.SQL().SetText("SELECT CODIGO, DESCRICAO FROM PRODUTO ORDER BY CODIGO");
     dialog->WordSearch = false;
     dialog->ResultField = 2;
@@ -168,7 +178,7 @@ TEST_F(OldestDialogTest, WithoutWordSearchThePanelAndF3AreOff) {
     EXPECT_EQ(dialog->Open().AsString(), "PICANHA BOVINA KG");
 }
 
-TEST_F(OldestDialogTest, TitleClickAlternatesAscendingAndDescending) {
+TEST_P(OldestDialogTest, TitleClickAlternatesAscendingAndDescending) {
     Prepare("SELECT CODIGO, DESCRICAO FROM PRODUTO WHERE UPPER(DESCRICAO) LIKE :WordSearch");
     Codes_t ascending;
     Codes_t descending;
@@ -186,12 +196,12 @@ TEST_F(OldestDialogTest, TitleClickAlternatesAscendingAndDescending) {
     dialog->Open();
     EXPECT_EQ(ascending, (Codes_t{"6", "9", "7"}));
     EXPECT_EQ(descending, (Codes_t{"7", "9", "6"}));
-    EXPECT_NE(statement.find("order by \"DESCRICAO\" DESC /* ORDER DESC */"), std::string::npos)
+    EXPECT_NE(statement.find("order by DESCRICAO DESC /* ORDER DESC */"), std::string::npos)
         << statement;
     EXPECT_TRUE(fixture.Errors().empty());
 }
 
-TEST_F(OldestDialogTest, SortThatBreaksTheStatementSaysErroNoFiltroAndRestoresIt) {
+TEST_P(OldestDialogTest, SortThatBreaksTheStatementSaysErroNoFiltroAndRestoresIt) {
     // "where" inside a column name: the rebuilt statement is not valid SQL.
     constexpr const char* kTricky = "SELECT CODIGO, DESCRICAO AS NOWHERE_X FROM PRODUTO "
                                     "WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY CODIGO";
@@ -214,5 +224,11 @@ TEST_F(OldestDialogTest, SortThatBreaksTheStatementSaysErroNoFiltroAndRestoresIt
     EXPECT_EQ(after, (Codes_t{"1", "2", "3", "4", "5", "6", "7", "9"}));
     EXPECT_TRUE(fixture.Errors().empty()); // the silent abort shows nothing more
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, SearchVariants, lookuptest::BothEngines(),
+                         lookuptest::BackendName);
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, OldestDialogTest, lookuptest::BothEngines(),
+                         lookuptest::BackendName);
 
 } // namespace
