@@ -1,6 +1,6 @@
 // The session utilities on a fixture database bound to the data module's connection.
 
-#include "fixture.h"
+#include "enginefixture.h"
 
 #include "datamodule/U_Datamodule_Library.h"
 
@@ -19,21 +19,23 @@
 
 namespace {
 
-class SessionUtilitiesTest : public ::testing::Test {
+class SessionUtilitiesTest : public ::testing::TestWithParam<db::Target> {
 protected:
     void SetUp() override {
+        HOST_NEED_ENGINE(GetParam());
         app::Application().EnsureWindow();
         module_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = module_.get();
-        module_->Database1.SetHandle(fixture_.Handle());
+        fixture_.Bind(module_->Database1);
     }
     void TearDown() override {
-        module_->Database1.Close();
+        if (module_)
+            module_->Database1.Close();
         DataModule_Library = nullptr;
         rtl::SetClock({});
     }
 
-    hosttest::FixtureDatabase fixture_;
+    hosttest::EngineDatabase fixture_{GetParam()};
     std::unique_ptr<TDataModule_Library> module_;
 };
 
@@ -80,12 +82,12 @@ TEST(TextUtilitiesTest, NomeEmpresaOfZeroOrNegativeNeedsNoDatabase) {
     EXPECT_EQ(NomeEmpresa(-1), "<Todas>");
 }
 
-TEST_F(SessionUtilitiesTest, NomeEmpresaGivesTheLegalNameInUpperCase) {
+TEST_P(SessionUtilitiesTest, NomeEmpresaGivesTheLegalNameInUpperCase) {
     EXPECT_EQ(NomeEmpresa(1), "FRIGORÍFICO MORVELO LTDA");
     EXPECT_EQ(NomeEmpresa(99), "");
 }
 
-TEST_F(SessionUtilitiesTest, LerParametrosSessaoConsumesOnlyTheMarkedRowsInOrder) {
+TEST_P(SessionUtilitiesTest, LerParametrosSessaoConsumesOnlyTheMarkedRowsInOrder) {
     fixture_.AddSessionRow("*BDE*LANGUAGE", "3", 2);
     fixture_.AddSessionRow("*BDE*USER NAME", "VENDAS", 1);
     fixture_.AddSessionRow("X*BDE*MIDDLE", "kept", 0);
@@ -93,13 +95,15 @@ TEST_F(SessionUtilitiesTest, LerParametrosSessaoConsumesOnlyTheMarkedRowsInOrder
     fixture_.AddSessionRow("*BDE*TWICE*BDE*", "both", 3);
 
     EXPECT_EQ(LerParametrosSessao(), "USER NAME=VENDAS\nLANGUAGE=3\nTWICE=both\n");
-    EXPECT_EQ(fixture_.Scalar("SELECT group_concat(NAME, ',') FROM (SELECT NAME FROM "
-                              "\"QORDA.QORDA_SESSION\" ORDER BY N_VALUE)"),
-              "X*BDE*MIDDLE,*bde*lower");
+    EXPECT_EQ(fixture_.Scalar("SELECT COUNT(*) FROM \"QORDA.QORDA_SESSION\""), "2");
+    EXPECT_EQ(fixture_.Scalar("SELECT NAME FROM \"QORDA.QORDA_SESSION\" WHERE N_VALUE = 0"),
+              "X*BDE*MIDDLE");
+    EXPECT_EQ(fixture_.Scalar("SELECT NAME FROM \"QORDA.QORDA_SESSION\" WHERE N_VALUE = 0.5"),
+              "*bde*lower");
     EXPECT_EQ(LerParametrosSessao(), "");
 }
 
-TEST_F(SessionUtilitiesTest, ConsultaValorAddsTheConditionOnlyWhenGiven) {
+TEST_P(SessionUtilitiesTest, ConsultaValorAddsTheConditionOnlyWhenGiven) {
     EXPECT_EQ(
         ConsultaValor("QORDA_FIS.EMPRESA", "RAMO_ATIVIDADE", "CODIGO_EMPRESA", "", 3).AsString(),
         "DISTRIBUIDOR");
@@ -108,20 +112,26 @@ TEST_F(SessionUtilitiesTest, ConsultaValorAddsTheConditionOnlyWhenGiven) {
     EXPECT_TRUE(ConsultaValor("QORDA_FIS.EMPRESA", "RAMO_ATIVIDADE", "CODIGO_EMPRESA",
                               "RAZAO_SOCIAL LIKE 'Frig%'", 3)
                     .IsNull());
-    // A key typed by a user is bound, never spliced into the statement.
-    EXPECT_TRUE(
-        ConsultaValor("QORDA_FIS.EMPRESA", "RAMO_ATIVIDADE", "CODIGO_EMPRESA", "", "1 OR 1=1")
-            .IsNull());
+    // A key typed by a user is bound, never spliced into the statement: the file finds no such
+    // number, the server refuses it as one (as Oracle does).
+    const auto typed = [] {
+        return ConsultaValor("QORDA_FIS.EMPRESA", "RAMO_ATIVIDADE", "CODIGO_EMPRESA", "",
+                             "1 OR 1=1");
+    };
+    if (fixture_.OnServer())
+        EXPECT_THROW(typed(), db::EDatabaseError);
+    else
+        EXPECT_TRUE(typed().IsNull());
 }
 
-TEST_F(SessionUtilitiesTest, LerConfiguracaoReadsOneColumnAndRaisesForAnUnknownOne) {
+TEST_P(SessionUtilitiesTest, LerConfiguracaoReadsOneColumnAndRaisesForAnUnknownOne) {
     EXPECT_EQ(LerConfiguracao("calculo_faturamento").AsString(), "S");
     EXPECT_THROW(LerConfiguracao("nao_existe"), db::EDatabaseError);
     fixture_.Exec("DELETE FROM \"QORDA.CONFIG_QORDA\"");
     EXPECT_TRUE(LerConfiguracao("tabela_pauta").IsNull());
 }
 
-TEST_F(SessionUtilitiesTest, RamoAtividadeAndTheSessionCompany) {
+TEST_P(SessionUtilitiesTest, RamoAtividadeAndTheSessionCompany) {
     EXPECT_EQ(RamoAtividade(1), "FRIGORIFICO");
     EXPECT_EQ(RamoAtividade(5), "");
     module_->SetEmpresa(3);
@@ -130,13 +140,19 @@ TEST_F(SessionUtilitiesTest, RamoAtividadeAndTheSessionCompany) {
     EXPECT_EQ(company.AsInteger(), 3);
 }
 
-TEST_F(SessionUtilitiesTest, DataServidorReadsTheServerClock) {
+TEST_P(SessionUtilitiesTest, DataServidorReadsTheServerClock) {
+    if (fixture_.OnServer()) {
+        // The server keeps its own clock: the one of this machine, to a few seconds.
+        const double now = rtl::Now().value;
+        EXPECT_NEAR(DataServidor().value, now, 5.0 / 86400);
+        return;
+    }
     const auto moment = rtl::EncodeDateTime(2026, 12, 15, 10, 30, 0);
     rtl::SetClock([moment] { return moment; });
     EXPECT_NEAR(DataServidor().value, moment.value, 1e-9);
 }
 
-TEST_F(SessionUtilitiesTest, LogotipoEmpresaNeverFails) {
+TEST_P(SessionUtilitiesTest, LogotipoEmpresaNeverFails) {
     module_->SetEmpresa(1);
     EXPECT_EQ(LogotipoEmpresa(), nullptr); // NULL logo
 
@@ -146,16 +162,16 @@ TEST_F(SessionUtilitiesTest, LogotipoEmpresaNeverFails) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    fixture_.Exec("UPDATE \"QORDA_FIS.EMPRESA\" SET LOGOTIPO = X'" + png.toHex().toStdString() +
-                  "' WHERE CODIGO_EMPRESA = 1");
+    fixture_.Exec("UPDATE \"QORDA_FIS.EMPRESA\" SET LOGOTIPO = " +
+                  fixture_.BlobLiteral(png.toHex().toStdString()) + " WHERE CODIGO_EMPRESA = 1");
     const auto logo = LogotipoEmpresa();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(8, 4));
 
-    fixture_.Exec("UPDATE \"QORDA_FIS.EMPRESA\" SET LOGOTIPO = X'00112233' WHERE "
-                  "CODIGO_EMPRESA = 1");
+    fixture_.Exec("UPDATE \"QORDA_FIS.EMPRESA\" SET LOGOTIPO = " +
+                  fixture_.BlobLiteral("00112233") + " WHERE CODIGO_EMPRESA = 1");
     EXPECT_EQ(LogotipoEmpresa(), nullptr); // unreadable picture
-    fixture_.Exec("DROP TABLE \"QORDA_FIS.EMPRESA\"");
+    fixture_.Exec("ALTER TABLE \"QORDA_FIS.EMPRESA\" RENAME TO EMPRESA_ANTIGA");
     EXPECT_EQ(LogotipoEmpresa(), nullptr); // database error
 }
 
@@ -175,5 +191,9 @@ TEST(DataModuleTest, DesignTimeParametersAndMaskedPassword) {
     EXPECT_EQ(shown.find("s3nh4"), std::string::npos);
     EXPECT_NE(shown.find("PASSWORD=********"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, SessionUtilitiesTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         hosttest::BackendName);
 
 } // namespace
