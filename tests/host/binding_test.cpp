@@ -1,6 +1,6 @@
 // The real plug-in loaded as a host loads it: dlopen, DBSync, LibExit, dlclose.
 
-#include "fixture.h"
+#include "enginefixture.h"
 
 #include "app/application.h"
 #include "app/language.h"
@@ -39,7 +39,7 @@ public:
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
-    void DBSync(sqlite3* connection) { dbSync_(nullptr, connection, nullptr); }
+    void DBSync(void* connection) { dbSync_(nullptr, connection, nullptr); }
     void LibExit() {
         libExit_();
         exited_ = true;
@@ -61,18 +61,28 @@ db::TDatabase& LibraryDatabase() {
     return *database;
 }
 
+// The connection the library's database is bound to, on either engine.
+void* BoundConnection(const db::TDatabase& database) {
+    return database.ServerHandle() != nullptr ? static_cast<void*>(database.ServerHandle())
+                                              : static_cast<void*>(database.Handle());
+}
+
 int ActiveLanguage() {
     auto* dispatcher = app::TsiLangDispatcher::Main();
     return dispatcher == nullptr ? -1 : dispatcher->ActiveLanguage();
 }
 
-class BindingTest : public ::testing::Test {
+class BindingTest : public ::testing::TestWithParam<db::Target> {
 protected:
-    void SetUp() override { app::Application().EnsureWindow(); }
-    hosttest::FixtureDatabase fixture_;
+    void SetUp() override {
+        HOST_NEED_ENGINE(GetParam());
+        app::Application().EnsureWindow();
+        fixture_.OpenHostSession();
+    }
+    hosttest::EngineDatabase fixture_{GetParam()};
 };
 
-TEST_F(BindingTest, OnlyTheEntryPointsAreExported) {
+TEST_P(BindingTest, OnlyTheEntryPointsAreExported) {
     Plugin plugin;
     EXPECT_TRUE(plugin.Exports("DBSync"));
     EXPECT_TRUE(plugin.Exports("LibExit"));
@@ -80,48 +90,48 @@ TEST_F(BindingTest, OnlyTheEntryPointsAreExported) {
     EXPECT_FALSE(plugin.Exports("DataModule_Library"));
 }
 
-TEST_F(BindingTest, DBSyncStoresTheSessionRowsAndSetsTheLanguage) {
+TEST_P(BindingTest, DBSyncStoresTheSessionRowsAndSetsTheLanguage) {
     Plugin plugin;
     fixture_.AddSessionRow("*BDE*USER NAME", "VENDAS", 1);
     fixture_.AddSessionRow("*BDE*LANGUAGE", "3", 2);
-    plugin.DBSync(fixture_.Handle());
+    plugin.DBSync(fixture_.Connection());
 
     auto& database = LibraryDatabase();
-    EXPECT_EQ(database.Handle(), fixture_.Handle());
+    EXPECT_EQ(BoundConnection(database), fixture_.Connection());
     EXPECT_EQ(database.Params().Text(), "USER NAME=VENDAS\nLANGUAGE=3\n");
     EXPECT_EQ(ActiveLanguage(), 3);
     EXPECT_EQ(fixture_.Scalar("SELECT count(*) FROM \"QORDA.QORDA_SESSION\""), "0");
 
     // No new rows: an empty list and the first language.
-    plugin.DBSync(fixture_.Handle());
+    plugin.DBSync(fixture_.Connection());
     EXPECT_EQ(LibraryDatabase().Params().Count(), 0);
     EXPECT_EQ(ActiveLanguage(), 1);
 }
 
-TEST_F(BindingTest, ANonNumericLanguageFallsBackToTheFirst) {
+TEST_P(BindingTest, ANonNumericLanguageFallsBackToTheFirst) {
     Plugin plugin;
     fixture_.AddSessionRow("*BDE*LANGUAGE", "ingles", 1);
-    plugin.DBSync(fixture_.Handle());
+    plugin.DBSync(fixture_.Connection());
     EXPECT_EQ(ActiveLanguage(), 1);
 }
 
-TEST_F(BindingTest, AFailureReadingTheSessionKeepsThePreviousState) {
+TEST_P(BindingTest, AFailureReadingTheSessionKeepsThePreviousState) {
     Plugin plugin;
     fixture_.AddSessionRow("*BDE*LANGUAGE", "2", 1);
-    plugin.DBSync(fixture_.Handle());
+    plugin.DBSync(fixture_.Connection());
     ASSERT_EQ(ActiveLanguage(), 2);
 
-    fixture_.Exec("DROP TABLE \"QORDA.QORDA_SESSION\"");
-    EXPECT_ANY_THROW(plugin.DBSync(fixture_.Handle()));
-    EXPECT_EQ(LibraryDatabase().Handle(), fixture_.Handle());
+    fixture_.Exec("ALTER TABLE \"QORDA.QORDA_SESSION\" RENAME TO SESSAO_ANTIGA");
+    EXPECT_ANY_THROW(plugin.DBSync(fixture_.Connection()));
+    EXPECT_EQ(BoundConnection(LibraryDatabase()), fixture_.Connection());
     EXPECT_EQ(LibraryDatabase().Params().Text(), "LANGUAGE=2\n");
     EXPECT_EQ(ActiveLanguage(), 2);
 }
 
-TEST_F(BindingTest, TheHostConnectionSurvivesTheLibrary) {
+TEST_P(BindingTest, TheHostConnectionSurvivesTheLibrary) {
     {
         Plugin plugin;
-        plugin.DBSync(fixture_.Handle());
+        plugin.DBSync(fixture_.Connection());
         plugin.LibExit();
         EXPECT_EQ(db::Session::FindDatabase("Data_Base"), nullptr);
     }
@@ -130,8 +140,11 @@ TEST_F(BindingTest, TheHostConnectionSurvivesTheLibrary) {
               "Distribuidora Lavrina S.A.");
 }
 
-TEST_F(BindingTest, ANullHandleReadsTheSessionThroughTheLibrarysOwnConnection) {
-    setenv("QORDA_SERVER_NAME", fixture_.Path().c_str(), 1);
+TEST_P(BindingTest, ANullHandleReadsTheSessionThroughTheLibrarysOwnConnection) {
+    if (fixture_.OnServer())
+        GTEST_SKIP() << "the server keeps the hand-over rows per session: a connection of the "
+                        "library's own cannot read the rows the host's session wrote";
+    setenv("QORDA_SERVER_NAME", fixture_.Location().c_str(), 1);
     setenv("QORDA_ROLE_PASSWORD", "papel-de-teste", 1);
     db::SetRolePasswordProvider([](std::string_view role) -> std::optional<std::string> {
         if (role == "QORDA_USER") {
@@ -141,7 +154,7 @@ TEST_F(BindingTest, ANullHandleReadsTheSessionThroughTheLibrarysOwnConnection) {
     });
     {
         Plugin plugin;
-        fixture_.AddSessionRow("*BDE*SERVER NAME", fixture_.Path().string(), 1);
+        fixture_.AddSessionRow("*BDE*SERVER NAME", fixture_.Location(), 1);
         fixture_.AddSessionRow("*BDE*DEFAULT COMPANY", "3", 2);
         plugin.DBSync(nullptr);
 
@@ -159,5 +172,9 @@ TEST_F(BindingTest, ANullHandleReadsTheSessionThroughTheLibrarysOwnConnection) {
     unsetenv("QORDA_SERVER_NAME");
     unsetenv("QORDA_ROLE_PASSWORD");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, BindingTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         hosttest::BackendName);
 
 } // namespace

@@ -67,6 +67,7 @@ EngineDatabase::EngineDatabase(db::Target backend) {
 }
 
 EngineDatabase::~EngineDatabase() {
+    host_.Close();
     if (OnServer())
         db::SetRolePasswordProvider({});
 }
@@ -85,6 +86,23 @@ void EngineDatabase::Bind(db::TDatabase& library) {
     });
     library.SetParam("SERVER NAME", server_->Uri());
     library.Open();
+}
+
+void EngineDatabase::OpenHostSession() {
+    if (!OnServer())
+        return;
+    host_.SetParam("SERVER NAME", server_->Uri());
+    host_.Open();
+    bound_ = &host_;
+}
+
+void* EngineDatabase::Connection() const {
+    return OnServer() ? static_cast<void*>(bound_->ServerHandle())
+                      : static_cast<void*>(file_.Handle());
+}
+
+std::string EngineDatabase::Location() const {
+    return OnServer() ? server_->Uri() : file_.Path().string();
 }
 
 void EngineDatabase::Exec(const std::string& sql) const {

@@ -30,6 +30,14 @@ public:
     // server (the session rows are the session's, so the fixture then writes through it).
     void Bind(db::TDatabase& library);
 
+    // Opens a session of the fixture's own on the server, as a host does, and writes through
+    // it (on the file, the fixture's handle is the host's connection already).
+    void OpenHostSession();
+    // The host's connection as DBSync receives it: the file's handle or the server session.
+    void* Connection() const;
+    // The file's path, or the server database's URI.
+    std::string Location() const;
+
     // Runs statements written for the file ("SCHEMA.NAME" quoted); on the server in its spelling.
     void Exec(const std::string& sql) const;
     // The first column of the first row, as text ("" when no row or NULL).
@@ -41,6 +49,7 @@ public:
 private:
     FixtureDatabase file_;
     std::optional<peers::ScratchDatabase> server_;
+    db::TDatabase host_{"Host_Session"};
     const db::TDatabase* bound_ = nullptr;
 };
 
