@@ -1,6 +1,7 @@
 # The data grid and the base windows.
 qorda_add_test(test_baseforms
     SOURCES datagrid_test.cpp baseforms_test.cpp gridfixture.cpp gridfixture.h
+            enginedatabase.cpp enginedatabase.h
     LIBS qorda_plugin_core qorda_test_qtapp Qt6::Test SQLite::SQLite3)
 
 # The error dialog and the accounting inconsistency window, on the host's fixture database.

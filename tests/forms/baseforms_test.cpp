@@ -58,9 +58,10 @@ public:
     std::vector<std::string> messages;
 };
 
-class BaseFormsTest : public ::testing::Test {
+class BaseFormsTest : public ::testing::TestWithParam<db::Target> {
 protected:
     void SetUp() override {
+        QORDA_NEED_ENGINE(GetParam());
         form_ = std::make_unique<SampleForm>();
         form_->show();
         form_->activateWindow();
@@ -79,12 +80,12 @@ protected:
         return lines;
     }
 
-    formstest::GridDatabase database_{4};
+    formstest::GridDatabase database_{4, GetParam()};
     db::TQuery query_{formstest::kDatabase};
     std::unique_ptr<SampleForm> form_;
 };
 
-TEST_F(BaseFormsTest, EnterMovesThroughEditsStartsMemoLinesAndWalksGridColumns) {
+TEST_P(BaseFormsTest, EnterMovesThroughEditsStartsMemoLinesAndWalksGridColumns) {
     OpenGrid();
     form_->first->setFocus();
     QTest::keyClicks(form_->first, "abc");
@@ -112,7 +113,7 @@ TEST_F(BaseFormsTest, EnterMovesThroughEditsStartsMemoLinesAndWalksGridColumns) 
     EXPECT_EQ(QApplication::focusWidget(), form_->grid);
 }
 
-TEST_F(BaseFormsTest, EnterReachesTheGridAfterTheColumnMoves) {
+TEST_P(BaseFormsTest, EnterReachesTheGridAfterTheColumnMoves) {
     OpenGrid();
     int entered = 0;
     QObject::connect(form_->grid, &forms::TDataGrid::EnterPressed, [&] {
@@ -126,7 +127,7 @@ TEST_F(BaseFormsTest, EnterReachesTheGridAfterTheColumnMoves) {
     EXPECT_EQ(entered, 1);
 }
 
-TEST_F(BaseFormsTest, EscClicksTheCloseButtonAndItsHandlers) {
+TEST_P(BaseFormsTest, EscClicksTheCloseButtonAndItsHandlers) {
     int clicks = 0;
     QObject::connect(form_->B_Sair, &QToolButton::clicked, [&] { ++clicks; });
     form_->first->setFocus();
@@ -141,7 +142,7 @@ TEST_F(BaseFormsTest, EscClicksTheCloseButtonAndItsHandlers) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-TEST_F(BaseFormsTest, ToolbarHoldsTheListButtonsInOrder) {
+TEST_P(BaseFormsTest, ToolbarHoldsTheListButtonsInOrder) {
     std::vector<QString> names;
     for (QAction* action : form_->ToolBar1->actions())
         if (QWidget* w = form_->ToolBar1->widgetForAction(action); w && action->isVisible())
@@ -159,7 +160,7 @@ TEST_F(BaseFormsTest, ToolbarHoldsTheListButtonsInOrder) {
     EXPECT_EQ(single.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
-TEST_F(BaseFormsTest, LocalizarTakesTheFocusSoTheExitCheckRunsFirst) {
+TEST_P(BaseFormsTest, LocalizarTakesTheFocusSoTheExitCheckRunsFirst) {
     form_->first->setFocus();
     ASSERT_TRUE(form_->first->hasFocus());
     QTest::keyClicks(form_->first, "12"); // an edited field checks itself when it is left
@@ -170,7 +171,13 @@ TEST_F(BaseFormsTest, LocalizarTakesTheFocusSoTheExitCheckRunsFirst) {
     EXPECT_FALSE(form_->first->hasFocus());
 }
 
-TEST_F(BaseFormsTest, TitleClicksKeepOneOrderByBlockAtTheEnd) {
+TEST_P(BaseFormsTest, TitleClicksKeepOneOrderByBlockAtTheEnd) {
+    // The sort names the column quoted, "PRECO", as Oracle spells a name created unquoted; the
+    // server folds unquoted names to lower case and the dialect passes quoted ones unchanged.
+    if (GetParam() == db::Target::PostgreSQL)
+        GTEST_SKIP() << "the server dialect does not map a quoted upper-case name to the "
+                        "server's lower-case one";
+    HandlerScope handler; // a failing reopen ends the test instead of waiting on a message box
     OpenGrid();
     form_->SortOnTitleClick(*form_->grid);
     QHeaderView* header = form_->grid->horizontalHeader();
@@ -193,6 +200,7 @@ TEST_F(BaseFormsTest, TitleClicksKeepOneOrderByBlockAtTheEnd) {
                                         "/* Clausula ORDER BY */", "ORDER BY \"DESCRICAO\""}));
     EXPECT_EQ(form_->grid->CellText(0, 1), "Item 1");
     EXPECT_EQ(form_->grid->RowCount(), 4);
+    EXPECT_TRUE(handler.messages.empty()) << handler.messages.front();
 }
 
 TEST(SortStatementTest, RewritesTheStatementByTheMarkers) {
@@ -242,7 +250,7 @@ TEST(SortStatementTest, RewritesTheStatementByTheMarkers) {
     }
 }
 
-TEST_F(BaseFormsTest, AFailingSortRestoresTheCursorAndReachesTheErrorHandler) {
+TEST_P(BaseFormsTest, AFailingSortRestoresTheCursorAndReachesTheErrorHandler) {
     HandlerScope handler;
     query_.SQL().Add("SELECT CODIGO, DESCRICAO FROM QORDA.ITEM");
     query_.Open();
@@ -258,6 +266,10 @@ TEST_F(BaseFormsTest, AFailingSortRestoresTheCursorAndReachesTheErrorHandler) {
     EXPECT_FALSE(query_.Active());
     EXPECT_EQ(form_->grid->RowCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, BaseFormsTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         enginetest::BackendName);
 
 TEST(FormCreateTest, HandlesWaitingEventsBeforeTheWindowBuildsItself) {
     bool ran = false;

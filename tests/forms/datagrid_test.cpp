@@ -3,9 +3,9 @@
 
 #include "gridfixture.h"
 
+#include "datamodule/cxlocalizer.h"
 #include "forms/DataGrid.h"
 #include "forms/GridTexts.h"
-#include "datamodule/cxlocalizer.h"
 
 #include "db/query.h"
 
@@ -26,10 +26,11 @@ namespace {
 using forms::TDataGrid;
 using forms::TGridColumn;
 
-class DataGridTest : public ::testing::Test {
+class DataGridTest : public ::testing::TestWithParam<db::Target> {
 protected:
+    void SetUp() override { QORDA_NEED_ENGINE(GetParam()); }
     void Open(int rows, const char* order = "CODIGO") {
-        database_ = std::make_unique<formstest::GridDatabase>(rows);
+        database_ = std::make_unique<formstest::GridDatabase>(rows, GetParam());
         query_.SQL().Add("SELECT CODIGO, DESCRICAO, PRECO FROM QORDA.ITEM");
         query_.SQL().Add(std::string("ORDER BY ") + order);
         query_.Open();
@@ -42,7 +43,7 @@ protected:
     TDataGrid grid_;
 };
 
-TEST_F(DataGridTest, ReadsRowsInBatchesWithoutMovingTheQuery) {
+TEST_P(DataGridTest, ReadsRowsInBatchesWithoutMovingTheQuery) {
     Open(1000);
     query_.Next();
     query_.Next(); // the record the caller chose: row 2
@@ -57,7 +58,7 @@ TEST_F(DataGridTest, ReadsRowsInBatchesWithoutMovingTheQuery) {
     EXPECT_EQ(grid_.CellText(1000, 0), "");
 }
 
-TEST_F(DataGridTest, CurrentRowAndQueryRecordFollowEachOther) {
+TEST_P(DataGridTest, CurrentRowAndQueryRecordFollowEachOther) {
     Open(600);
     QSignalSpy changed(&grid_, &TDataGrid::CurrentRowChanged);
     grid_.SetCurrentRow(450); // beyond the first batch
@@ -81,9 +82,9 @@ TEST_F(DataGridTest, CurrentRowAndQueryRecordFollowEachOther) {
 // Columns without a width of their own are as wide as their caption and their widest value, and
 // the widest of them (the description) takes the rest of the window; a window too narrow for
 // all takes the excess from the description. The default of 100 pixels cut descriptions.
-TEST_F(DataGridTest, ColumnsAreSizedFromTheirContentWithinTheWindow) {
+TEST_P(DataGridTest, ColumnsAreSizedFromTheirContentWithinTheWindow) {
     Open(5);
-    database_->Exec("UPDATE \"QORDA.ITEM\" SET DESCRICAO = 'CAMARA FRIGORIFICA DE RESFRIAMENTO 2' "
+    database_->Exec("UPDATE QORDA.ITEM SET DESCRICAO = 'CAMARA FRIGORIFICA DE RESFRIAMENTO 2' "
                     "WHERE CODIGO = 2");
     query_.Close();
     query_.Open();
@@ -123,7 +124,7 @@ TEST_F(DataGridTest, ColumnsAreSizedFromTheirContentWithinTheWindow) {
     EXPECT_GT(grid_.columnWidth(1), 500);
 }
 
-TEST_F(DataGridTest, ColumnsCarryCaptionsVisibilityFormatsAndNames) {
+TEST_P(DataGridTest, ColumnsCarryCaptionsVisibilityFormatsAndNames) {
     Open(3);
     // Without a column list every field shows under its own name.
     ASSERT_EQ(grid_.ColumnCount(), 3);
@@ -149,7 +150,7 @@ TEST_F(DataGridTest, ColumnsCarryCaptionsVisibilityFormatsAndNames) {
     EXPECT_EQ(grid_.CellText(0, 2), "Item 1");
 }
 
-TEST_F(DataGridTest, SelectingTheNextColumnSkipsHiddenOnesAndWraps) {
+TEST_P(DataGridTest, SelectingTheNextColumnSkipsHiddenOnesAndWraps) {
     Open(2);
     grid_.SetColumnVisible(1, false);
     grid_.SetCurrentRow(0);
@@ -160,7 +161,7 @@ TEST_F(DataGridTest, SelectingTheNextColumnSkipsHiddenOnesAndWraps) {
     EXPECT_EQ(grid_.SelectedIndex(), 0);
 }
 
-TEST_F(DataGridTest, FooterSummariesFollowTheQuery) {
+TEST_P(DataGridTest, FooterSummariesFollowTheQuery) {
     Open(1234);
     grid_.SetSummaries(
         {{.fieldName = "CODIGO", .displayFormat = "Total:,0"},
@@ -186,7 +187,7 @@ TEST_F(DataGridTest, FooterSummariesFollowTheQuery) {
     EXPECT_GT(footer->geometry().top(), grid_.viewport()->geometry().bottom());
 }
 
-TEST_F(DataGridTest, TitleClicksEnterAndDoubleClicksAreSignalled) {
+TEST_P(DataGridTest, TitleClicksEnterAndDoubleClicksAreSignalled) {
     Open(5);
     grid_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
@@ -212,7 +213,7 @@ TEST_F(DataGridTest, TitleClicksEnterAndDoubleClicksAreSignalled) {
     EXPECT_EQ(query_.RecNo(), 4);
 }
 
-TEST_F(DataGridTest, CellHookColoursByTheRowsValues) {
+TEST_P(DataGridTest, CellHookColoursByTheRowsValues) {
     Open(4);
     grid_.SetCellStyleHook([](const forms::TCellInfo& cell, forms::TCellStyle& style) {
         if (cell.Value("CODIGO").AsInteger() % 2 == 0 && cell.gridColumn->fieldName == "PRECO")
@@ -226,7 +227,7 @@ TEST_F(DataGridTest, CellHookColoursByTheRowsValues) {
     EXPECT_FALSE(background(1, 1).isValid());
 }
 
-TEST_F(DataGridTest, AClosedOrMissingQueryShowsAnEmptyGrid) {
+TEST_P(DataGridTest, AClosedOrMissingQueryShowsAnEmptyGrid) {
     Open(3);
     query_.Close();
     grid_.Refresh();
@@ -243,7 +244,7 @@ namespace {
 
 // The empty grid's line comes from the grid translation file while the localiser is active, in
 // the language it was set to, and is the grid's own text again once the localiser is gone.
-TEST_F(DataGridTest, AnEmptyGridSpeaksTheTranslationFilesLanguage) {
+TEST_P(DataGridTest, AnEmptyGridSpeaksTheTranslationFilesLanguage) {
     Open(0);
     grid_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid_));
@@ -277,5 +278,9 @@ TEST_F(DataGridTest, AnEmptyGridSpeaksTheTranslationFilesLanguage) {
               forms::kGridNoDataDefault);
     EXPECT_EQ(grid_.grab().toImage(), builtIn);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, DataGridTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         enginetest::BackendName);
 
 } // namespace

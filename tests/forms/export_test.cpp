@@ -48,25 +48,26 @@ std::string Slurp(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class Exports : public ::testing::Test {
+class Exports : public ::testing::TestWithParam<db::Target> {
 protected:
     Exports() {
-        base.Exec("INSERT INTO ITENS VALUES ('00123', 7, 12.5, " +
-                  std::to_string(rtl::EncodeDate(2024, 3, 15).value) + ")");
-        base.Exec("INSERT INTO ITENS VALUES ('15/03/2024', -2, 0.25, " +
-                  std::to_string(rtl::EncodeDateTime(2024, 12, 31, 10, 30, 0).value) + ")");
+        base.Exec("INSERT INTO ITENS VALUES ('00123', 7, 12.5, "
+                  "TO_DATE('2024-03-15', 'YYYY-MM-DD'))");
+        base.Exec("INSERT INTO ITENS VALUES ('15/03/2024', -2, 0.25, "
+                  "TO_DATE('2024-12-31 10:30:00', 'YYYY-MM-DD HH24:MI:SS'))");
         base.Exec("INSERT INTO ITENS VALUES ('PICANHA KG', NULL, NULL, NULL)");
     }
+    void SetUp() override { QORDA_NEED_ENGINE(GetParam()); }
 
     std::unique_ptr<db::TQuery> Itens() {
-        return base.Query("SELECT CODIGO, QTDE, PRECO, EMISSAO FROM ITENS ORDER BY ROWID");
+        return base.Query("SELECT CODIGO, QTDE, PRECO, EMISSAO FROM ITENS ORDER BY CODIGO");
     }
     std::unique_ptr<db::TQuery> Nenhum() {
         return base.Query("SELECT CODIGO, QTDE, PRECO, EMISSAO FROM ITENS WHERE 1 = 0");
     }
 
     printtest::ScratchDir pasta;
-    printtest::SampleDatabase base{"PrintFormsExport"};
+    printtest::SampleDatabase base{"PrintFormsExport", GetParam()};
     TF_Print_Form5 janela;
     std::vector<std::string> abertos;
     AbrirPlanilhaScript abridor{[this](const std::string& caminho) {
@@ -76,7 +77,7 @@ protected:
                                 {}};
 };
 
-TEST_F(Exports, Excel2WritesTypedCellsUnderTheFieldNames) {
+TEST_P(Exports, Excel2WritesTypedCellsUnderTheFieldNames) {
     const auto arquivo = pasta.File("itens.xlsx");
     app::MessageScript script([](const app::ShownMessage&) { return app::mrNo; });
     auto query = Itens();
@@ -102,7 +103,7 @@ TEST_F(Exports, Excel2WritesTypedCellsUnderTheFieldNames) {
     EXPECT_NE(perms & std::filesystem::perms::others_read, std::filesystem::perms::none);
 }
 
-TEST_F(Exports, Excel2OfAnEmptyQueryAndRepeatedExportsThroughOneWindow) {
+TEST_P(Exports, Excel2OfAnEmptyQueryAndRepeatedExportsThroughOneWindow) {
     app::MessageScript script([](const app::ShownMessage&) { return app::mrNo; });
     auto vazia = Nenhum();
     janela.exportar_excel2(*vazia, pasta.File("vazia.xlsx").string());
@@ -122,7 +123,7 @@ TEST_F(Exports, Excel2OfAnEmptyQueryAndRepeatedExportsThroughOneWindow) {
     EXPECT_EQ(ReadWorkbook(pasta.File("outra.xlsx"))["sheets"].toArray().size(), 2);
 }
 
-TEST_F(Exports, Excel2OpensTheFileOnYesAndWarnsWhenNoProgramStarts) {
+TEST_P(Exports, Excel2OpensTheFileOnYesAndWarnsWhenNoProgramStarts) {
     const auto arquivo = pasta.File("abrir.xlsx").string();
     auto query = Itens();
     {
@@ -151,7 +152,7 @@ TEST_F(Exports, Excel2OpensTheFileOnYesAndWarnsWhenNoProgramStarts) {
 
 // Folders that cannot take the file: one that does not exist, a file in the way, one that is
 // not writable (the process may run as root, so a read-only system folder).
-TEST_F(Exports, Excel2FailureShowsOneMessageAndLeavesNoFile) {
+TEST_P(Exports, Excel2FailureShowsOneMessageAndLeavesNoFile) {
     const std::filesystem::path arquivoNoCaminho = pasta.File("arquivo");
     std::ofstream(arquivoNoCaminho) << "x";
     const std::vector<std::filesystem::path> destinos{
@@ -172,7 +173,7 @@ TEST_F(Exports, Excel2FailureShowsOneMessageAndLeavesNoFile) {
 }
 
 // The target is a folder: the workbook is written in full but cannot be moved into place.
-TEST_F(Exports, Excel2FailingAtTheLastStepRemovesTheTemporaryFile) {
+TEST_P(Exports, Excel2FailingAtTheLastStepRemovesTheTemporaryFile) {
     std::filesystem::create_directory(pasta.File("ocupado"));
     std::filesystem::create_directory(pasta.File("ocupado") / "dentro");
     app::MessageScript script;
@@ -182,7 +183,7 @@ TEST_F(Exports, Excel2FailingAtTheLastStepRemovesTheTemporaryFile) {
     EXPECT_EQ(pasta.Entries(), std::vector<std::string>{"ocupado"});
 }
 
-TEST_F(Exports, PdfAsksBeforeOverwritingAndKeepsTheFileOnNo) {
+TEST_P(Exports, PdfAsksBeforeOverwritingAndKeepsTheFileOnNo) {
     printtest::SampleReport amostra(40);
     const auto arquivo = pasta.File("relatorio.pdf");
     std::ofstream(arquivo) << "conteudo anterior";
@@ -206,7 +207,7 @@ TEST_F(Exports, PdfAsksBeforeOverwritingAndKeepsTheFileOnNo) {
     EXPECT_EQ(pasta.Entries(), std::vector<std::string>{"relatorio.pdf"});
 }
 
-TEST_F(Exports, PdfOfANewFileAsksNothingAndAFailureLeavesNoFile) {
+TEST_P(Exports, PdfOfANewFileAsksNothingAndAFailureLeavesNoFile) {
     printtest::SampleReport amostra(3);
     app::MessageScript script;
     janela.exportar_pdf(amostra.Report(), pasta.File("novo.pdf").string());
@@ -218,7 +219,7 @@ TEST_F(Exports, PdfOfANewFileAsksNothingAndAFailureLeavesNoFile) {
     EXPECT_EQ(pasta.Entries(), std::vector<std::string>{"novo.pdf"});
 }
 
-TEST_F(Exports, ExcelReadsEachValueAsTextAndWidensColumns) {
+TEST_P(Exports, ExcelReadsEachValueAsTextAndWidensColumns) {
     const auto arquivo = pasta.File("lida.xlsx");
     app::MessageScript script;
     auto query = Itens();
@@ -242,7 +243,7 @@ TEST_F(Exports, ExcelReadsEachValueAsTextAndWidensColumns) {
     EXPECT_NEAR(widths["D"].toDouble(), 20.0, 1.0);
 }
 
-TEST_F(Exports, ExcelOfAnEmptyQueryWritesNoHeaderAndHonoursTheColumnCount) {
+TEST_P(Exports, ExcelOfAnEmptyQueryWritesNoHeaderAndHonoursTheColumnCount) {
     app::MessageScript script;
     auto vazia = Nenhum();
     janela.exportar_excel(*vazia, pasta.File("vazia.xlsx").string(), 0);
@@ -256,7 +257,7 @@ TEST_F(Exports, ExcelOfAnEmptyQueryWritesNoHeaderAndHonoursTheColumnCount) {
     EXPECT_NEAR(book["widths"].toObject()["A"].toDouble(), 20.0, 1.0);
 }
 
-TEST_F(Exports, ExcelAsksBeforeOverwritingAndRaisesItsFailures) {
+TEST_P(Exports, ExcelAsksBeforeOverwritingAndRaisesItsFailures) {
     const auto arquivo = pasta.File("existente.xlsx");
     std::ofstream(arquivo) << "antigo";
     auto query = Itens();
@@ -272,5 +273,9 @@ TEST_F(Exports, ExcelAsksBeforeOverwritingAndRaisesItsFailures) {
     EXPECT_TRUE(script.Shown().empty());
     EXPECT_EQ(pasta.Entries(), std::vector<std::string>{"existente.xlsx"});
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Exports,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         enginetest::BackendName);
 
 } // namespace

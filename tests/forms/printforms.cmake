@@ -1,5 +1,6 @@
 qorda_add_test(test_printforms SOURCES
     printforms_support.cpp printforms_support.h
+    enginedatabase.cpp enginedatabase.h
     printform_test.cpp
     export_test.cpp
     preview_test.cpp

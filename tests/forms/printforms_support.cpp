@@ -34,20 +34,14 @@ std::vector<std::string> ScratchDir::Entries() const {
     return names;
 }
 
-SampleDatabase::SampleDatabase(const std::string& name) : name_(name) {
+SampleDatabase::SampleDatabase(const std::string& name, db::Target backend)
+    : database_(name, backend) {
     Exec("CREATE TABLE ITENS (CODIGO VARCHAR2(20), QTDE INTEGER, PRECO NUMBER(12,2), "
          "EMISSAO DATE)");
-    database_ = std::make_unique<db::TDatabase>(name_);
-    database_->SetParam("SERVER NAME", file_.Path().string());
-    database_->Open();
-}
-
-SampleDatabase::~SampleDatabase() {
-    database_->Close();
 }
 
 std::unique_ptr<db::TQuery> SampleDatabase::Query(const std::string& sql) const {
-    auto query = std::make_unique<db::TQuery>(name_);
+    auto query = std::make_unique<db::TQuery>(database_.Name());
     query->SQL().SetText(sql);
     query->Open();
     return query;

@@ -5,9 +5,9 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "enginedatabase.h"
 #include "report/datasource.h"
 #include "report/report.h"
-#include "scratchdatabase.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -32,20 +32,17 @@ private:
     QTemporaryDir dir_;
 };
 
-// A database of one table, ITENS (CODIGO text, QTDE integer, PRECO float, EMISSAO date), with
-// the given rows inserted by the caller through Exec.
+// A database of one table, ITENS (CODIGO text, QTDE integer, PRECO number, EMISSAO date), on
+// either engine, with the given rows inserted by the caller through Exec (Oracle text).
 class SampleDatabase {
 public:
-    explicit SampleDatabase(const std::string& name);
-    ~SampleDatabase();
-    void Exec(const std::string& sql) const { file_.Exec(sql); }
+    SampleDatabase(const std::string& name, db::Target backend);
+    void Exec(const std::string& sql) const { database_.Exec(sql); }
     // An open query on the database.
     std::unique_ptr<db::TQuery> Query(const std::string& sql) const;
 
 private:
-    testsupport::ScratchDatabase file_{"printforms-test"};
-    std::string name_;
-    std::unique_ptr<db::TDatabase> database_;
+    enginetest::EngineDatabase database_;
 };
 
 // A report of `rows` detail lines ("Linha n") over a memory pipeline.

@@ -24,12 +24,13 @@
 
 namespace {
 
-class ExportDialog : public ::testing::Test {
+class ExportDialog : public ::testing::TestWithParam<db::Target> {
 protected:
     ExportDialog() {
         base.Exec("INSERT INTO ITENS VALUES ('A1', 3, 1.5, NULL)");
         query = base.Query("SELECT CODIGO, QTDE FROM ITENS");
     }
+    void SetUp() override { QORDA_NEED_ENGINE(GetParam()); }
 
     void Mostrar() {
         dialogo.show();
@@ -44,14 +45,14 @@ protected:
     }
 
     printtest::ScratchDir pasta;
-    printtest::SampleDatabase base{"PrintFormsDialog"};
+    printtest::SampleDatabase base{"PrintFormsDialog", GetParam()};
     std::unique_ptr<db::TQuery> query;
     printtest::SampleReport amostra{5};
     TF_RelatorioExportar dialogo;
     AbrirPlanilhaScript abridor{[](const std::string&) { return true; }, {}};
 };
 
-TEST_F(ExportDialog, LayoutAndTheAuxiliaryPrintForm) {
+TEST_P(ExportDialog, LayoutAndTheAuxiliaryPrintForm) {
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Exportar"));
     EXPECT_EQ(dialogo.size(), QSize(489, 168));
     EXPECT_EQ(dialogo.B_Localiza->text(), QStringLiteral("&Salvar"));
@@ -69,7 +70,7 @@ TEST_F(ExportDialog, LayoutAndTheAuxiliaryPrintForm) {
 
 // The toolbar of the list window with "&Localizar" as "&Salvar"; Enter moves on, Esc closes
 // through the close button.
-TEST_F(ExportDialog, TheListWindowToolbarAndKeysAreInherited) {
+TEST_P(ExportDialog, TheListWindowToolbarAndKeysAreInherited) {
     std::vector<QString> visiveis;
     for (QAction* action : dialogo.ToolBar1->actions())
         if (QWidget* w = dialogo.ToolBar1->widgetForAction(action); w && action->isVisible())
@@ -93,7 +94,7 @@ TEST_F(ExportDialog, TheListWindowToolbarAndKeysAreInherited) {
 }
 
 // Shown modally by the print form, the dialog ends its modal loop on Esc.
-TEST_F(ExportDialog, EscEndsTheModalDialogOfThePrintForm) {
+TEST_P(ExportDialog, EscEndsTheModalDialogOfThePrintForm) {
     TF_Print_Form5 janela;
     bool fechouComEsc = false;
     QTimer espera;
@@ -112,6 +113,10 @@ TEST_F(ExportDialog, EscEndsTheModalDialogOfThePrintForm) {
     EXPECT_TRUE(fechouComEsc);
 }
 
+INSTANTIATE_TEST_SUITE_P(BothEngines, ExportDialog,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         enginetest::BackendName);
+
 TEST(ExportDialogLifetime, TheAuxiliaryPrintFormGoesWithTheDialog) {
     TF_Print_Form5* auxiliar = nullptr;
     {
@@ -123,7 +128,7 @@ TEST(ExportDialogLifetime, TheAuxiliaryPrintFormGoesWithTheDialog) {
     EXPECT_FALSE(app::Application().Owns(auxiliar));
 }
 
-TEST_F(ExportDialog, AnEmptyPathIsRefused) {
+TEST_P(ExportDialog, AnEmptyPathIsRefused) {
     dialogo.ppRelatorio = &amostra.Report();
     dialogo.Q_Registro = query.get();
     Mostrar();
@@ -138,7 +143,7 @@ TEST_F(ExportDialog, AnEmptyPathIsRefused) {
     EXPECT_TRUE(pasta.Entries().empty());
 }
 
-TEST_F(ExportDialog, PdfAlwaysAddsTheSuffixAndExcelKeepsThePath) {
+TEST_P(ExportDialog, PdfAlwaysAddsTheSuffixAndExcelKeepsThePath) {
     dialogo.ppRelatorio = &amostra.Report();
     dialogo.Q_Registro = query.get();
     Mostrar();
@@ -154,7 +159,7 @@ TEST_F(ExportDialog, PdfAlwaysAddsTheSuffixAndExcelKeepsThePath) {
     EXPECT_EQ(printtest::ReadWorkbook(pasta.File("saida2.xlsx"))["sheets"].toArray().size(), 3);
 }
 
-TEST_F(ExportDialog, TheSaveDialogAddsTheDefaultExtension) {
+TEST_P(ExportDialog, TheSaveDialogAddsTheDefaultExtension) {
     dialogo.ppRelatorio = &amostra.Report();
     Mostrar();
     const auto escolhido = QString::fromStdString(pasta.File("tabela").string());
@@ -182,7 +187,7 @@ TEST(SaveDialogExtension, OnlyANameWithoutExtensionGetsTheDefault) {
     EXPECT_EQ(TSaveDialog::ComDefaultExt("/tmp/a.b/c", "xlsx"), QStringLiteral("/tmp/a.b/c.xlsx"));
 }
 
-TEST_F(ExportDialog, ThePrintFormOpensTheDialogModallyWithItsValues) {
+TEST_P(ExportDialog, ThePrintFormOpensTheDialogModallyWithItsValues) {
     TF_Print_Form5 janela;
     app::ModalScript script([&](QDialog& dialog) {
         auto* exportar = qobject_cast<TF_RelatorioExportar*>(&dialog);

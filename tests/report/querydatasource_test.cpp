@@ -2,8 +2,7 @@
 
 #include "report/querydatasource.h"
 
-#include "db/database.h"
-#include "db/dialect.h"
+#include "../forms/enginedatabase.h"
 #include "db/query.h"
 #include "report/elements.h"
 #include "report/report.h"
@@ -15,22 +14,23 @@
 
 namespace {
 
-TEST(QueryDataSourceTest, GroupsAndFieldsComeFromTheQuery) {
-    auto connection = db::OpenConnection(":memory:", true);
-    db::TDatabase database("Report_Test_Base");
-    database.SetHandle(connection.get());
-    db::TQuery setup("Report_Test_Base");
-    for (const char* sql :
-         {"CREATE TABLE \"QORDA_VEN.ITEM\" (FAMILIA TEXT, PRODUTO TEXT, PRECO REAL)",
-          "INSERT INTO QORDA_VEN.ITEM VALUES ('BOVINOS', 'PICANHA BOVINA KG', 59.9)",
-          "INSERT INTO QORDA_VEN.ITEM VALUES ('BOVINOS', 'ALCATRA KG', 42.5)",
-          "INSERT INTO QORDA_VEN.ITEM VALUES ('SUINOS', 'LINGUICA TOSCANA KG', 1234.5)"}) {
-        setup.SQL().SetText(sql);
-        setup.ExecSQL();
-    }
+class QueryDataSourceTest : public ::testing::TestWithParam<db::Target> {
+protected:
+    void SetUp() override { QORDA_NEED_ENGINE(GetParam()); }
 
-    db::TQuery query("Report_Test_Base");
-    query.SQL().Add("SELECT FAMILIA, PRODUTO, PRECO FROM QORDA_VEN.ITEM");
+    enginetest::EngineDatabase database_{"Report_Test_Base", GetParam()};
+};
+
+TEST_P(QueryDataSourceTest, GroupsAndFieldsComeFromTheQuery) {
+    for (const char* sql :
+         {"CREATE TABLE QORDA.ITEM (FAMILIA VARCHAR2(20), PRODUTO VARCHAR2(40), PRECO NUMBER)",
+          "INSERT INTO QORDA.ITEM VALUES ('BOVINOS', 'PICANHA BOVINA KG', 59.9)",
+          "INSERT INTO QORDA.ITEM VALUES ('BOVINOS', 'ALCATRA KG', 42.5)",
+          "INSERT INTO QORDA.ITEM VALUES ('SUINOS', 'LINGUICA TOSCANA KG', 1234.5)"})
+        database_.Exec(sql);
+
+    db::TQuery query(database_.Name());
+    query.SQL().Add("SELECT FAMILIA, PRODUTO, PRECO FROM QORDA.ITEM");
     query.SQL().Add("ORDER BY FAMILIA, PRODUTO");
     query.Open();
     report::QueryDataSource pipeline(query);
@@ -52,10 +52,13 @@ TEST(QueryDataSourceTest, GroupsAndFieldsComeFromTheQuery) {
             texts.push_back(element.Text.toStdString());
         }
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"BOVINOS", "ALCATRA KG", "42,50",
-                                               "PICANHA BOVINA KG", "59,90", "SUINOS",
-                                               "LINGUICA TOSCANA KG", "1.234,50"}));
-    database.Close();
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"BOVINOS", "ALCATRA KG", "42,50", "PICANHA BOVINA KG",
+                                        "59,90", "SUINOS", "LINGUICA TOSCANA KG", "1.234,50"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, QueryDataSourceTest,
+                         ::testing::Values(db::Target::SQLite, db::Target::PostgreSQL),
+                         enginetest::BackendName);
 
 } // namespace
