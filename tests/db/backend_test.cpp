@@ -150,6 +150,10 @@ TEST_P(Backends, ParametersAndFieldsByNameWithoutRegardToCase) {
     auto quoted = Query("SELECT 1 \"abc\" FROM DUAL");
     quoted->Open();
     EXPECT_EQ(quoted->Fields(0).FieldName(), "abc");
+    // A quoted upper-case alias is Oracle's plain name: ABC on both engines.
+    auto upper = Query("SELECT 1 \"ABC\" FROM DUAL");
+    upper->Open();
+    EXPECT_EQ(upper->Fields(0).FieldName(), "ABC");
 }
 
 TEST_P(Backends, NullsComeLastAscendingAndFirstDescending) {

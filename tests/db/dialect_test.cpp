@@ -188,6 +188,13 @@ const std::vector<DialectCase>& Cases() {
          "\"a/b\") -- :y 10/4\n/* :z QORDA.X */",
          {},
          {{"QORDA.PKG_TESTE.DOBRO :x 10/4 sysdate || ", "1"}}},
+        // Oracle's quoted upper-case name is the name created unquoted (the server holds it in
+        // lower case); a name quoted in any other case is exactly what it spells.
+        {"quoted upper-case names are the unquoted ones",
+         "SELECT \"CODIGO_EMPRESA\", T.\"ABC\", \"a/b\" FROM QORDA_FIS.EMPRESA, (SELECT 7 "
+         "\"ABC\", 8 \"a/b\" FROM DUAL) T WHERE \"CODIGO_EMPRESA\" = 2 ORDER BY \"ABC\"",
+         {},
+         {{"2", "7", "8"}}},
         {"minus", "SELECT 1 FROM DUAL MINUS SELECT 2 FROM DUAL", {}, {{"1"}}},
         {"analytic max over the whole result",
          "SELECT CODIGO_PRODUTO, MAX(CODIGO_PRODUTO) OVER () M FROM QORDA_VEN.PRODUTO ORDER BY "

@@ -173,10 +173,7 @@ TEST_P(BaseFormsTest, LocalizarTakesTheFocusSoTheExitCheckRunsFirst) {
 
 TEST_P(BaseFormsTest, TitleClicksKeepOneOrderByBlockAtTheEnd) {
     // The sort names the column quoted, "PRECO", as Oracle spells a name created unquoted; the
-    // server folds unquoted names to lower case and the dialect passes quoted ones unchanged.
-    if (GetParam() == db::Target::PostgreSQL)
-        GTEST_SKIP() << "the server dialect does not map a quoted upper-case name to the "
-                        "server's lower-case one";
+    // server holds that column as preco.
     HandlerScope handler; // a failing reopen ends the test instead of waiting on a message box
     OpenGrid();
     form_->SortOnTitleClick(*form_->grid);

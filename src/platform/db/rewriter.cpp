@@ -167,6 +167,9 @@ private:
             return i;
         case TokenKind::Ident:
             return EmitIdent(i);
+        case TokenKind::QuotedIdent:
+            Put(tok.kind, target::QuotedName(target_, tok.text));
+            return i;
         default:
             Put(tok.kind, std::string(tok.text));
             return i;

@@ -124,6 +124,14 @@ std::string AsciiUpper(std::string_view s) {
     return out;
 }
 
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 bool SameAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

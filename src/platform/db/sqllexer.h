@@ -30,6 +30,7 @@ inline std::string_view BindName(const Token& t) {
 
 // ASCII upper case (identifiers and keywords).
 std::string AsciiUpper(std::string_view s);
+std::string AsciiLower(std::string_view s);
 bool SameAscii(std::string_view a, std::string_view b);
 
 // Distinct bind names in order of first occurrence, spelled as first written; names are matched

@@ -43,6 +43,9 @@ bool NeedsDerivedTableAlias(Target t);
 std::string TextKey(Target t, std::string literal);
 // The text a '' literal becomes (Oracle holds an empty text as NULL).
 std::string EmptyText(Target t);
+// A quoted name as the engine must spell it to mean what Oracle does: "PRECO" names the column
+// created as PRECO, which the server holds as preco.
+std::string QuotedName(Target t, std::string_view quoted);
 
 } // namespace target
 } // namespace db

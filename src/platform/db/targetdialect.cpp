@@ -4,6 +4,8 @@
 #include "rtl/fixedclock.h"
 #include "rtl/format.h"
 
+#include <algorithm>
+
 namespace db::target {
 
 std::string QualifiedName(Target t, std::string_view schema, std::string_view name) {
@@ -96,6 +98,22 @@ std::string TextKey(Target t, std::string literal) {
     if (t == Target::PostgreSQL)
         return "CAST(" + literal + " AS text)";
     return literal;
+}
+
+std::string QuotedName(Target t, std::string_view quoted) {
+    // Oracle keeps a name created unquoted in upper case and the server in lower case, so the
+    // upper-case spelling of such a name, quoted, means the lower-case one there. Any other
+    // quoted name (lower or mixed case, blanks, a dot) names exactly what it spells on both.
+    if (t != Target::PostgreSQL || quoted.size() < 3)
+        return std::string(quoted);
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    const auto upperName = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+    };
+    if (inner.front() < 'A' || inner.front() > 'Z' ||
+        !std::all_of(inner.begin(), inner.end(), upperName))
+        return std::string(quoted);
+    return "\"" + sql::AsciiLower(inner) + "\"";
 }
 
 std::string EmptyText(Target t) {
