@@ -3,6 +3,7 @@
 // the summary line naming the database the run read.
 
 #include "childprocess.h"
+#include "scopedenv.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
@@ -79,27 +80,7 @@ std::set<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
-// Sets an environment variable for the object's life (the children inherit it).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 void CreateLogin(const std::string& uri) {
     const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(PQconnectdb(uri.c_str()), PQfinish);

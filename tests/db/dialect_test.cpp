@@ -218,7 +218,20 @@ const std::vector<DialectCase>& Cases() {
     return cases;
 }
 
-class DialectCases : public DbFixture {};
+class DialectCases : public DbFixture {
+protected:
+    // Another connection to the test's database (on SQLite, a database of its own), kept by
+    // `handle` where the test owns it.
+    void OpenAnother(db::TDatabase& other, db::ConnectionPtr& handle) {
+        if (OnServer()) {
+            other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
+            other.Open();
+        } else {
+            handle = db::OpenConnection(":memory:");
+            other.SetHandle(handle.get());
+        }
+    }
+};
 
 TEST_P(DialectCases, EveryCaseGivesItsRows) {
     for (const auto& c : Cases()) {
@@ -255,13 +268,7 @@ TEST_P(DialectCases, PackageStateIsPerConnection) {
     // Another connection to the same database has a package state of its own.
     db::TDatabase other("Outra_Base");
     db::ConnectionPtr otherConnection;
-    if (OnServer()) {
-        other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
-        other.Open();
-    } else {
-        otherConnection = db::OpenConnection(":memory:");
-        other.SetHandle(otherConnection.get());
-    }
+    OpenAnother(other, otherConnection);
     db::TQuery q("Outra_Base");
     q.SQL().SetText("select QORDA.PKG_TESTE.Get_Empresa EMPRESA from dual");
     q.Open();
@@ -279,13 +286,7 @@ TEST_P(DialectCases, NumberMaskCharactersAreTheLibrarySettings) {
     rtl::FormatSettings().ThousandSeparator = ',';
     db::TDatabase other("Base_Inglesa");
     db::ConnectionPtr otherConnection;
-    if (OnServer()) {
-        other.SetParam("SERVER NAME", database_->Params().Values("SERVER NAME"));
-        other.Open();
-    } else {
-        otherConnection = db::OpenConnection(":memory:");
-        other.SetHandle(otherConnection.get());
-    }
+    OpenAnother(other, otherConnection);
     db::TQuery q("Base_Inglesa");
     q.SQL().SetText("SELECT TO_CHAR(1234.5, '9G990D00'), TO_CHAR(-0.25, 'FM0D00') FROM DUAL");
     q.Open();

@@ -23,16 +23,7 @@ INSERT INTO "QORDA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, RAMO_ATIVID
 INSERT INTO "QORDA.CONFIG_QORDA" (ID_CONFIG, CALCULO_FATURAMENTO, TABELA_PAUTA) VALUES (1, 'S', 7);
 )sql";
 
-using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult*)>;
-
-ResultPtr RunOnServer(PGconn* connection, const std::string& sql, ExecStatusType expected) {
-    if (PQstatus(connection) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(connection));
-    ResultPtr result(PQexec(connection, sql.c_str()), PQclear);
-    if (PQresultStatus(result.get()) != expected)
-        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
-    return result;
-}
+using peers::RunOnServer;
 
 std::string Number(double value) {
     char text[32];

@@ -25,16 +25,7 @@ INSERT INTO PRODUTO VALUES (8, NULL, 1, 0);
 INSERT INTO PRODUTO VALUES (9, 'CARNE MOIDA', 0, 0);
 )sql";
 
-using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult*)>;
-
-ResultPtr RunOnServer(PGconn* connection, const std::string& sql, ExecStatusType expected) {
-    if (PQstatus(connection) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(connection));
-    ResultPtr result(PQexec(connection, sql.c_str()), PQclear);
-    if (PQresultStatus(result.get()) != expected)
-        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
-    return result;
-}
+using peers::RunOnServer;
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "lookup/C_PesquisaGlobal5.h"
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
+#include "scopedenv.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -125,27 +126,7 @@ protected:
     std::unique_ptr<TF_RTabelaPrecoMultiplas> janela_;
 };
 
-// Sets an environment variable for the processes the test starts, and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 std::string Texto(const QLabel* label) {
     return label->text().toStdString();

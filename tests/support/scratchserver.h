@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,18 @@ inline std::string AsUser(std::string uri, const std::string& user) {
         return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=" + user;
     const auto end = uri.find('&', at);
     return uri.replace(at + 5, end == std::string::npos ? std::string::npos : end - at - 5, user);
+}
+
+using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+// Runs sql on connection; raises with the server's message when the result is not `expected`.
+inline ResultPtr RunOnServer(PGconn* connection, const std::string& sql, ExecStatusType expected) {
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(connection));
+    ResultPtr result(PQexec(connection, sql.c_str()), PQclear);
+    if (PQresultStatus(result.get()) != expected)
+        throw std::runtime_error(std::string(PQresultErrorMessage(result.get())) + " in: " + sql);
+    return result;
 }
 
 class ScratchDatabase {
