@@ -306,7 +306,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     lookup::TPredicado predicado;
     lookup::ReplaceCondition(Query.SQL(), Panel1->Condition(predicado));
     if (activeShown_ && chkAtivos->isChecked() != chkInativos->isChecked()) {
-        Query.SQL().Add("AND " + lookup::ColumnReference(parametrosPesquisa.nomeCampoAtivo) +
+        Query.SQL().Add("AND " + lookup::QuotedName(parametrosPesquisa.nomeCampoAtivo) +
                         (chkAtivos->isChecked() ? " = 1" : " = 0"));
     }
     Query.ParamByName(lookup::kValueParam).SetAsString(predicado.value);

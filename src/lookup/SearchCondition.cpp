@@ -57,8 +57,8 @@ std::string ConditionLine(std::string_view fieldName, TCaseOption caseOption,
     // A case option compares the column as text, as Oracle converts a number or date in UPPER;
     // the server has no UPPER of a number, so the conversion is spelt out.
     const std::string column = caseOption == TCaseOption::Identico
-                                   ? ColumnReference(fieldName)
-                                   : "CAST(" + ColumnReference(fieldName) + " AS VARCHAR2(4000))";
+                                   ? QuotedName(fieldName)
+                                   : "CAST(" + QuotedName(fieldName) + " AS VARCHAR2(4000))";
     return "WHERE " + Cased(caseOption, column) + " " + predicado.op + " " +
            Cased(caseOption, ":" + std::string(kValueParam));
 }

@@ -3,8 +3,6 @@
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
 
-#include <algorithm>
-
 namespace lookup {
 namespace {
 
@@ -16,20 +14,9 @@ int RequireMarker(const db::TSQLStrings& lines, std::string_view marker) {
     return index;
 }
 
-bool IsPlainUpperCaseName(std::string_view name) {
-    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return !name.empty() && upper(name.front()) &&
-           std::all_of(name.begin(), name.end(),
-                       [&](char c) { return upper(c) || digit(c) || c == '_'; });
-}
-
 } // namespace
 
-std::string ColumnReference(std::string_view name) {
-    if (IsPlainUpperCaseName(name)) {
-        return std::string(name);
-    }
+std::string QuotedName(std::string_view name) {
     return "\"" + rtl::StringReplaceAll(name, "\"", "\"\"") + "\"";
 }
 
@@ -43,7 +30,7 @@ void BuildStatement(db::TSQLStrings& lines, std::string_view head, const std::st
     shape.Add(std::string(kOrderByMarker));
     const std::string order = rtl::Trim(orderField);
     if (!order.empty()) {
-        shape.Add("ORDER BY " + ColumnReference(order));
+        shape.Add("ORDER BY " + QuotedName(order));
     }
     lines.Assign(shape);
 }
@@ -73,7 +60,7 @@ void ReplaceSort(db::TSQLStrings& lines, std::string_view fieldName) {
         lines.Delete(lines.Count() - 1);
     }
     lines.Add(std::string(kOrderByMarker));
-    lines.Add("ORDER BY " + ColumnReference(fieldName));
+    lines.Add("ORDER BY " + QuotedName(fieldName));
 }
 
 } // namespace lookup

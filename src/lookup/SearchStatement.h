@@ -15,12 +15,10 @@ namespace lookup {
 inline constexpr std::string_view kWhereMarker = "/* Clausula WHERE */";
 inline constexpr std::string_view kOrderByMarker = "/* Clausula ORDER BY */";
 
-// A result column's name as a statement refers to it. The engines report a name the statement
-// left unquoted in upper case, and only unquoted is it the same column on every engine (the
-// server folds unquoted names to lower case, so a quoted upper-case name misses its column): such
-// a name stays bare. Any other name is double-quoted (an embedded double quote doubled), keeping
-// its exact spelling and never reading as SQL.
-std::string ColumnReference(std::string_view name);
+// A result column's name as a double-quoted identifier (an embedded double quote doubled), so a
+// name never reads as SQL. The engines report a name the statement left unquoted in upper case;
+// on the server the data-access layer reads such a quoted name as the column created unquoted.
+std::string QuotedName(std::string_view name);
 
 // Replaces the lines with the shape above; a sort line by `orderField` (trimmed) when it is not
 // empty.

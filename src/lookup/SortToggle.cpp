@@ -55,7 +55,7 @@ std::string ToggleSortStatement(std::string_view statement, std::string_view fie
         sort = WithoutFinalLineBreak(statement.substr(orderBy + 8));
     }
 
-    const std::string column = ColumnReference(fieldName);
+    const std::string column = QuotedName(fieldName);
     std::string result(head);
     const std::string trimmedCondition = rtl::Trim(condition);
     if (!trimmedCondition.empty()) {

@@ -157,10 +157,10 @@ TEST_P(Dialog5Test, TitleClickAfterASearchSortsTheFilteredRows) {
     OpenProducts();
     EXPECT_EQ(filtered, (Codes_t{"6", "7", "9"}));
     EXPECT_EQ(sorted, (Codes_t{"6", "9", "7"}));
-    EXPECT_NE(statement.find("WHERE UPPER(CAST(DESCRICAO AS VARCHAR2(4000))) LIKE"),
+    EXPECT_NE(statement.find("WHERE UPPER(CAST(\"DESCRICAO\" AS VARCHAR2(4000))) LIKE"),
               std::string::npos);
     EXPECT_EQ(statement.find(lookup::kOrderByMarker), statement.rfind(lookup::kOrderByMarker));
-    EXPECT_TRUE(statement.ends_with("ORDER BY DESCRICAO\n")) << statement;
+    EXPECT_TRUE(statement.ends_with("ORDER BY \"DESCRICAO\"\n")) << statement;
 }
 
 struct SearchCase {

@@ -22,7 +22,7 @@ TEST(SearchStatement, ConditionAndSortAreReplacedNeverStacked) {
     db::TSQLStrings lines{{}};
     BuildStatement(lines, "SELECT * FROM (", "SELECT A, B\nFROM T", ")", " B ");
     EXPECT_EQ(Shape(lines), "SELECT * FROM (\nSELECT A, B\nFROM T\n)\n/* Clausula WHERE */\n"
-                            "/* Clausula ORDER BY */\nORDER BY B\n");
+                            "/* Clausula ORDER BY */\nORDER BY \"B\"\n");
 
     ReplaceCondition(lines, "WHERE first");
     ReplaceCondition(lines, "WHERE second");
@@ -40,13 +40,13 @@ TEST(SearchStatement, MissingMarkerIsAnError) {
     EXPECT_THROW(ReplaceSort(lines, "X"), rtl::Exception);
 }
 
-TEST(SearchStatement, OnlyAnUnquotedNameAsTheEnginesReportItStaysBare) {
+TEST(SearchStatement, AColumnNameIsAlwaysQuotedAndNeverReadsAsSql) {
     const struct {
         const char* name;
         const char* reference;
     } cases[] = {
-        {"DESCRICAO", "DESCRICAO"},
-        {"COD_2", "COD_2"},
+        {"DESCRICAO", "\"DESCRICAO\""},
+        {"COD_2", "\"COD_2\""},
         {"Descricao", "\"Descricao\""},
         {"descricao", "\"descricao\""},
         {"PRECO TOTAL", "\"PRECO TOTAL\""},
@@ -56,7 +56,7 @@ TEST(SearchStatement, OnlyAnUnquotedNameAsTheEnginesReportItStaysBare) {
         {"AÇÃO", "\"AÇÃO\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ColumnReference(c.name), c.reference) << c.name;
+        EXPECT_EQ(QuotedName(c.name), c.reference) << c.name;
     }
 }
 
@@ -88,9 +88,9 @@ TEST(SearchCondition, PredicadoKeepsWildcardsAndTrimsTheValue) {
 TEST(SearchCondition, ConditionLineNamesOnlyTheParameter) {
     const TPredicado p = Predicado("Contendo", "O'Brien");
     EXPECT_EQ(ConditionLine("DESCR", TCaseOption::Maiusculas, p),
-              "WHERE UPPER(CAST(DESCR AS VARCHAR2(4000))) LIKE UPPER(:PG_VALOR)");
+              "WHERE UPPER(CAST(\"DESCR\" AS VARCHAR2(4000))) LIKE UPPER(:PG_VALOR)");
     EXPECT_EQ(ConditionLine("DESCR", TCaseOption::Minusculas, p),
-              "WHERE LOWER(CAST(DESCR AS VARCHAR2(4000))) LIKE LOWER(:PG_VALOR)");
+              "WHERE LOWER(CAST(\"DESCR\" AS VARCHAR2(4000))) LIKE LOWER(:PG_VALOR)");
     EXPECT_EQ(ConditionLine("Descr", TCaseOption::Identico, p), "WHERE \"Descr\" LIKE :PG_VALOR");
 }
 
@@ -103,15 +103,15 @@ struct ToggleCase {
 TEST(SortToggle, AlternatesAndKeepsTheCondition) {
     const ToggleCase cases[] = {
         {"SELECT * FROM T WHERE D LIKE :WordSearch\n", "D",
-         "SELECT * FROM T  where D LIKE :WordSearch order by D ASC /* ORDER ASC */"},
-        {"SELECT * FROM T where D LIKE :WordSearch order by D ASC /* ORDER ASC */", "D",
-         "SELECT * FROM T  where D LIKE :WordSearch order by D DESC /* ORDER DESC */"},
-        {"SELECT * FROM T where D LIKE :WordSearch order by D DESC /* ORDER DESC */", "D",
-         "SELECT * FROM T  where D LIKE :WordSearch order by D ASC /* ORDER ASC */"},
-        {"SELECT * FROM T where X = 1 order by D ASC /* ORDER ASC */", "C",
-         "SELECT * FROM T  where X = 1 order by C ASC /* ORDER ASC */"},
-        {"SELECT * FROM T\nORDER BY C\n", "C", "SELECT * FROM T\n"},
-        {"SELECT * FROM T\n", "C", "SELECT * FROM T\n order by C ASC /* ORDER ASC */"},
+         "SELECT * FROM T  where D LIKE :WordSearch order by \"D\" ASC /* ORDER ASC */"},
+        {"SELECT * FROM T where D LIKE :WordSearch order by \"D\" ASC /* ORDER ASC */", "D",
+         "SELECT * FROM T  where D LIKE :WordSearch order by \"D\" DESC /* ORDER DESC */"},
+        {"SELECT * FROM T where D LIKE :WordSearch order by \"D\" DESC /* ORDER DESC */", "D",
+         "SELECT * FROM T  where D LIKE :WordSearch order by \"D\" ASC /* ORDER ASC */"},
+        {"SELECT * FROM T where X = 1 order by \"D\" ASC /* ORDER ASC */", "C",
+         "SELECT * FROM T  where X = 1 order by \"C\" ASC /* ORDER ASC */"},
+        {"SELECT * FROM T\nORDER BY \"C\"\n", "C", "SELECT * FROM T\n"},
+        {"SELECT * FROM T\n", "C", "SELECT * FROM T\n order by \"C\" ASC /* ORDER ASC */"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToggleSortStatement(c.before, c.column), c.after) << c.before;

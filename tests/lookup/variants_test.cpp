@@ -196,7 +196,7 @@ TEST_P(OldestDialogTest, TitleClickAlternatesAscendingAndDescending) {
     dialog->Open();
     EXPECT_EQ(ascending, (Codes_t{"6", "9", "7"}));
     EXPECT_EQ(descending, (Codes_t{"7", "9", "6"}));
-    EXPECT_NE(statement.find("order by DESCRICAO DESC /* ORDER DESC */"), std::string::npos)
+    EXPECT_NE(statement.find("order by \"DESCRICAO\" DESC /* ORDER DESC */"), std::string::npos)
         << statement;
     EXPECT_TRUE(fixture.Errors().empty());
 }
