@@ -3,6 +3,7 @@
 // print now, the printers command, and a run that loses lines.
 
 #include "../support/cupspeer.h"
+#include "hostarguments.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,12 +31,7 @@ using qordatest::WaitForCupsQueue;
 
 using HostRun = testsupport::ChildResult;
 
-std::vector<std::string> Arguments(const QStringList& args) {
-    std::vector<std::string> out;
-    for (const QString& arg : args)
-        out.push_back(arg.toStdString());
-    return out;
-}
+using hosttest::Arguments;
 
 HostRun Host(const QStringList& args) {
     const HostRun run =

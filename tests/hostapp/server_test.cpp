@@ -2,6 +2,7 @@
 // on one server, and the faults a server brings (down, a password on the command line).
 
 #include "childprocess.h"
+#include "hostarguments.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@ namespace {
 
 using HostRun = testsupport::ChildResult;
 
-std::vector<std::string> Arguments(const QStringList& args) {
-    std::vector<std::string> out;
-    for (const QString& arg : args)
-        out.push_back(arg.toStdString());
-    return out;
-}
+using hosttest::Arguments;
 
 testsupport::RunningChild Start(const QStringList& args) {
     return testsupport::StartProgram(QORDA_HOST_EXE, Arguments(args));

@@ -4,6 +4,7 @@
 // one created, and the database as it was.
 
 #include "childprocess.h"
+#include "hostarguments.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,7 @@ constexpr const char* kPassword = "Segredo-Azul-77";
 using HostRun = testsupport::ChildResult;
 
 testsupport::RunningChild Start(const QStringList& args) {
-    std::vector<std::string> arguments;
-    for (const QString& arg : args)
-        arguments.push_back(arg.toStdString());
-    return testsupport::StartProgram(QORDA_HOST_EXE, arguments,
+    return testsupport::StartProgram(QORDA_HOST_EXE, hosttest::Arguments(args),
                                      {std::string("PGPASSWORD=") + kPassword});
 }
 
