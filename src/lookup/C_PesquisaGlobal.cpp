@@ -81,44 +81,19 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : TSearchShell(parent) {
     modes->addStretch();
     panelLayout->addLayout(modes);
 
-    DBGrid1 = new forms::TDataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QFont titleFont = DBGrid1->font();
-    titleFont.setBold(true);
-    DBGrid1->SetTitleFont(titleFont);
-    DBGrid1->SetQuery(&Query);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    Body()->addWidget(Panel1);
-    Body()->addWidget(DBGrid1, 1);
-    WatchSearchEdit(Word_Search);
+    DBGrid1 = AddListGrid(Panel1, Word_Search, [this](int column) { DBGrid1TitleClick(column); });
 
     Query.AfterOpen = [this](db::TQuery&) { DBGrid1->Refresh(); };
-    app::Connect(DBGrid1, &forms::TDataGrid::TitleClicked, this,
-                 [this](int column) { DBGrid1TitleClick(column); });
-    app::Connect(DBGrid1, &forms::TDataGrid::DoubleClicked, this,
-                 [this](int, int) { DBGrid1DblClick(); });
-    app::Connect(DBGrid1, &forms::TDataGrid::EnterPressed, this, [this] { OK1Click(); });
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal() {
-    Query.AfterOpen = nullptr;
-    DBGrid1->SetQuery(nullptr);
-}
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 QWidget* TF_PesquisaGlobal::GridWidget() const {
     return DBGrid1;
 }
 
 rtl::Variant TF_PesquisaGlobal::Open() {
-    struct CloseList {
-        TF_PesquisaGlobal& dialog;
-        ~CloseList() {
-            dialog.Query.Close();
-            dialog.DBGrid1->Refresh();
-        }
-    } closeList{*this};
+    const ListCloser closeList(*this);
 
     setResult(0);
     if (app::ShowModal(*this) != app::mrOk || !Query.Active() || Query.IsEmpty()) {
@@ -145,20 +120,10 @@ void TF_PesquisaGlobal::SetWordSearchParam() {
     Query.ParamByName("WordSearch").SetAsString(before + value + after);
 }
 
-void TF_PesquisaGlobal::ReopenQuery() {
-    try {
-        Query.Close();
-        Query.Open();
-    } catch (...) {
-        DBGrid1->Refresh();
-        throw;
-    }
-}
-
 void TF_PesquisaGlobal::B_LocalizaClick() {
     app::HourGlass hourGlass;
     SetWordSearchParam();
-    ReopenQuery();
+    ReopenList();
 }
 
 void TF_PesquisaGlobal::FormShow() {
@@ -169,7 +134,7 @@ void TF_PesquisaGlobal::FormShow() {
         Word_Search->setFocus(Qt::OtherFocusReason);
         SetWordSearchParam();
     }
-    ReopenQuery();
+    ReopenList();
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
@@ -186,17 +151,13 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     Query.SQL().SetText(lookup::ToggleSortStatement(previous, DBGrid1->Column(column).fieldName));
     RestoreParams(Query, saved);
     try {
-        ReopenQuery();
+        ReopenList();
     } catch (const std::exception&) {
         // The sort is the only step that handles its own failure: the list comes back as it was.
         app::MessageDlg("Erro no filtro!", app::MsgIcon::Error, app::mbOK, this);
         Query.SQL().SetText(previous);
         RestoreParams(Query, saved);
-        ReopenQuery();
+        ReopenList();
         rtl::Abort();
     }
-}
-
-void TF_PesquisaGlobal::DBGrid1DblClick() {
-    B_OK->click();
 }

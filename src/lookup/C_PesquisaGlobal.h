@@ -42,7 +42,6 @@ public:
 
     void B_LocalizaClick() override;
     void DBGrid1TitleClick(int column);
-    void DBGrid1DblClick();
     void FormShow();
 
 protected:
@@ -51,7 +50,6 @@ protected:
 
 private:
     void SetWordSearchParam();
-    void ReopenQuery();
 
     std::vector<rtl::Variant> results_;
 };

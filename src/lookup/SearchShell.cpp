@@ -2,6 +2,7 @@
 
 #include "app/guard.h"
 #include "app/messages.h"
+#include "forms/DataGrid.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -81,7 +82,58 @@ TSearchShell::TSearchShell(QWidget* parent) : QDialog(parent), Query("Data_Base"
     app::Connect(Cancela1, &QAction::triggered, this, [this](bool) { Cancela1Click(); });
 }
 
-TSearchShell::~TSearchShell() = default;
+TSearchShell::~TSearchShell() {
+    // The grid outlives this body (Qt deletes children later) and must not read the query then.
+    if (listGrid_ != nullptr) {
+        Query.AfterOpen = nullptr;
+        listGrid_->SetQuery(nullptr);
+    }
+}
+
+forms::TDataGrid* TSearchShell::AddListGrid(QWidget* panel, QLineEdit* searchEdit,
+                                            std::function<void(int)> titleClick) {
+    auto* grid = new forms::TDataGrid(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    QFont titleFont = grid->font();
+    titleFont.setBold(true);
+    grid->SetTitleFont(titleFont);
+    grid->SetQuery(&Query);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
+        PopupMenu1->popup(grid->viewport()->mapToGlobal(at));
+    });
+    body_->addWidget(panel);
+    body_->addWidget(grid, 1);
+    WatchSearchEdit(searchEdit);
+
+    app::Connect(grid, &forms::TDataGrid::TitleClicked, this,
+                 [titleClick = std::move(titleClick)](int column) { titleClick(column); });
+    app::Connect(grid, &forms::TDataGrid::DoubleClicked, this, [this](int, int) { B_OK->click(); });
+    app::Connect(grid, &forms::TDataGrid::EnterPressed, this, [this] { OK1Click(); });
+    listGrid_ = grid;
+    return grid;
+}
+
+void TSearchShell::RefreshListGrid() {
+    if (listGrid_ != nullptr) {
+        listGrid_->Refresh();
+    }
+}
+
+void TSearchShell::ReopenList() {
+    try {
+        Query.Close();
+        Query.Open();
+    } catch (...) {
+        RefreshListGrid();
+        throw;
+    }
+}
+
+TSearchShell::ListCloser::~ListCloser() {
+    shell_.Query.Close();
+    shell_.RefreshListGrid();
+}
 
 void TSearchShell::B_OKClick() {
     done(app::mrOk);

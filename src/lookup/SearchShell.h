@@ -11,10 +11,14 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string_view>
 
 class QAction;
 class QLineEdit;
+namespace forms {
+class TDataGrid;
+}
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -55,6 +59,27 @@ protected:
     // Where subclasses put their search panel and grid, under the toolbar.
     QVBoxLayout* Body() const { return body_; }
     virtual QWidget* GridWidget() const = 0;
+
+    // The list of Query as a data grid, under `panel` (the search panel): bold titles, the
+    // window's context menu, a double click or Enter confirms the row, a title click calls
+    // `titleClick` with the column. Enter in `searchEdit` searches (WatchSearchEdit).
+    forms::TDataGrid* AddListGrid(QWidget* panel, QLineEdit* searchEdit,
+                                  std::function<void(int)> titleClick);
+    // Reopens Query; when that fails the grid is emptied before the error goes on, so it never
+    // shows rows of a statement that is gone.
+    void ReopenList();
+
+    // Closes the list and empties its grid however a modal run ends.
+    class ListCloser {
+    public:
+        explicit ListCloser(TSearchShell& shell) : shell_(shell) {}
+        ListCloser(const ListCloser&) = delete;
+        ListCloser& operator=(const ListCloser&) = delete;
+        ~ListCloser();
+
+    private:
+        TSearchShell& shell_;
+    };
     // Enter in this edit runs Localizar1Click; its context menu offers "Localizar" (Enter).
     void WatchSearchEdit(QLineEdit* edit);
     void SetSearchEntryEnabled(bool enabled);
@@ -63,6 +88,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void RefreshListGrid();
+
     QVBoxLayout* body_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
+    forms::TDataGrid* listGrid_ = nullptr;
 };

@@ -23,33 +23,15 @@ TWordSearchDialog::TWordSearchDialog(const TWordSearchVariant& variant, QWidget*
     B_Localiza->setEnabled(!variant_.searchNeedsText);
 
     Panel1 = new TSearchPanel(*variant_.operators, this);
-    DBGrid1 = new forms::TDataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QFont titleFont = DBGrid1->font();
-    titleFont.setBold(true);
-    DBGrid1->SetTitleFont(titleFont);
-    DBGrid1->SetQuery(&Query);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    Body()->addWidget(Panel1);
-    Body()->addWidget(DBGrid1, 1);
-    WatchSearchEdit(Panel1->Word_Search);
+    DBGrid1 =
+        AddListGrid(Panel1, Panel1->Word_Search, [this](int column) { DBGrid1TitleClick(column); });
 
     Query.AfterOpen = [this](db::TQuery&) { QueryAfterOpen(); };
     app::Connect(Panel1->Word_Search, &QLineEdit::textChanged, this,
                  [this](const QString&) { Word_SearchChange(); });
-    app::Connect(DBGrid1, &forms::TDataGrid::TitleClicked, this,
-                 [this](int column) { DBGrid1TitleClick(column); });
-    app::Connect(DBGrid1, &forms::TDataGrid::DoubleClicked, this,
-                 [this](int, int) { DBGrid1DblClick(); });
-    app::Connect(DBGrid1, &forms::TDataGrid::EnterPressed, this, [this] { OK1Click(); });
 }
 
-TWordSearchDialog::~TWordSearchDialog() {
-    Query.AfterOpen = nullptr;
-    DBGrid1->SetQuery(nullptr);
-}
+TWordSearchDialog::~TWordSearchDialog() = default;
 
 QWidget* TWordSearchDialog::GridWidget() const {
     return DBGrid1;
@@ -58,18 +40,11 @@ QWidget* TWordSearchDialog::GridWidget() const {
 rtl::Variant TWordSearchDialog::OpenList(const std::string& sql, int resultField, int defaultField,
                                          int defaultOperator, pgStyle style,
                                          const std::string& orderField) {
-    // The list is closed again however the call ends.
-    struct CloseList {
-        TWordSearchDialog& dialog;
-        ~CloseList() {
-            dialog.Query.Close();
-            dialog.DBGrid1->Refresh();
-        }
-    } closeList{*this};
+    const ListCloser closeList(*this);
 
     Query.Close();
     lookup::BuildStatement(Query.SQL(), "SELECT * FROM (", sql, ")", orderField);
-    ReopenQuery();
+    ReopenList();
     ApplyStyle(style, defaultField, defaultOperator);
 
     setResult(0);
@@ -99,17 +74,6 @@ void TWordSearchDialog::ApplyStyle(pgStyle style, int defaultField, int defaultO
     Panel1->ComboBox2->setCurrentIndex(defaultOperator - 1);
 }
 
-void TWordSearchDialog::ReopenQuery() {
-    try {
-        Query.Close();
-        Query.Open();
-    } catch (...) {
-        // The grid must not keep showing rows of a statement that is gone.
-        DBGrid1->Refresh();
-        throw;
-    }
-}
-
 void TWordSearchDialog::QueryAfterOpen() {
     // One column per field of the list just opened; ROWID is kept out of sight.
     std::vector<forms::TGridColumn> columns;
@@ -128,7 +92,7 @@ void TWordSearchDialog::B_LocalizaClick() {
     const std::string condition = Panel1->Condition(predicado);
     lookup::ReplaceCondition(Query.SQL(), condition);
     Query.ParamByName(lookup::kValueParam).SetAsString(predicado.value);
-    ReopenQuery();
+    ReopenList();
     if (!variant_.confirmsSingleRow) {
         return;
     }
@@ -147,11 +111,7 @@ void TWordSearchDialog::DBGrid1TitleClick(int column) {
     app::HourGlass hourGlass;
     const std::string fieldName = DBGrid1->Column(column).fieldName;
     lookup::ReplaceSort(Query.SQL(), fieldName);
-    ReopenQuery();
-}
-
-void TWordSearchDialog::DBGrid1DblClick() {
-    B_OK->click();
+    ReopenList();
 }
 
 void TWordSearchDialog::Word_SearchChange() {

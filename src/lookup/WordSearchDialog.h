@@ -39,7 +39,6 @@ public:
 
     void B_LocalizaClick() override;
     void DBGrid1TitleClick(int column);
-    void DBGrid1DblClick();
     void QueryAfterOpen();
     void FormShow();
     void Word_SearchChange();
@@ -53,7 +52,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ReopenQuery();
     void ApplyStyle(pgStyle style, int defaultField, int defaultOperator);
 
     const TWordSearchVariant& variant_;

@@ -1,6 +1,7 @@
 #include "mirror/recusas.h"
 
 #include "rtl/exceptions.h"
+#include "rtl/utf8.h"
 
 #include <algorithm>
 
@@ -13,11 +14,7 @@ constexpr std::size_t kTextoMaximo = 40;
 std::string Trecho(const std::string& texto) {
     if (texto.size() <= kTextoMaximo)
         return texto;
-    std::size_t corte = kTextoMaximo;
-    // Never cut a UTF-8 character in two.
-    while (corte > 0 && (static_cast<unsigned char>(texto[corte]) & 0xC0) == 0x80)
-        --corte;
-    return texto.substr(0, corte) + "...";
+    return texto.substr(0, rtl::Utf8PrefixLength(texto, kTextoMaximo)) + "...";
 }
 
 std::string Linha(const textprint::TRDprintErro& recusa) {

@@ -2,8 +2,8 @@
 
 #include "LoteVEN119.h"
 
-#include "NumeroTabela.h"
 #include "RelatorioVEN119.h"
+#include "ValidacaoFiltros.h"
 
 #include "datamodule/U_Datamodule_Library.h"
 
@@ -44,32 +44,14 @@ std::int64_t AlmoxarifadoPadrao(std::int64_t empresa) {
 }
 
 void ValidarAlmoxarifado(std::int64_t empresa, std::int64_t almoxarifado) {
-    if (almoxarifado == 0) {
-        return;
-    }
-    if (ConsultaValor("qorda_mat.v_almoxarifado", "nome", "codigo_almoxarifado",
-                      "codigo_empresa = " + std::to_string(empresa), rtl::Variant(almoxarifado))
-            .IsNull()) {
-        throw rtl::Exception("Almoxarifado não localizado para essa empresa!");
+    if (almoxarifado != 0 && NomeAlmoxarifado(empresa, almoxarifado).IsNull()) {
+        throw rtl::Exception(kAlmoxarifadoNaoLocalizado);
     }
 }
 
 void ValidarTabela(std::int64_t empresa, const std::string& tabela) {
-    if (rtl::Trim(tabela).empty()) {
-        return;
-    }
-    const std::optional<std::int64_t> numero = NumeroTabela(tabela);
-    if (!numero ||
-        ConsultaValor(
-            "qorda_ven.tabela_preco", "descricao", "numero_tabela",
-            "situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' and codigo_empresa = " +
-                std::to_string(empresa),
-            rtl::Variant(*numero))
-            .IsNull()) {
-        throw rtl::Exception(
-            "Atenção! Tabela " + tabela +
-            " não localizada. A Tabela precisa estar Ativa, com situação Fechada e "
-            "ser do Tipo Único!");
+    if (!rtl::Trim(tabela).empty() && DescricaoTabelaListavel(empresa, tabela).IsNull()) {
+        throw rtl::Exception(TabelaNaoLocalizada(tabela));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "U_RTabelaPrecoMultiplas.h"
 
-#include "NumeroTabela.h"
+#include "ValidacaoFiltros.h"
 
 #include "app/guard.h"
 #include "app/messages.h"
@@ -397,11 +397,9 @@ void TF_RTabelaPrecoMultiplas::edtAlmoxarifadoExit() {
         return;
     }
     const rtl::Variant nome =
-        ConsultaValor("qorda_mat.v_almoxarifado", "nome", "codigo_almoxarifado",
-                      "codigo_empresa = " + std::to_string(CodigoEmpresa()),
-                      rtl::Variant(edtAlmoxarifado->Value()));
+        pricereport::NomeAlmoxarifado(CodigoEmpresa(), edtAlmoxarifado->Value());
     if (nome.IsNull()) {
-        app::MessageDlg("Almoxarifado não localizado para essa empresa!", app::MsgIcon::Information,
+        app::MessageDlg(pricereport::kAlmoxarifadoNaoLocalizado, app::MsgIcon::Information,
                         app::mbOK, this);
         lblAlmoxarifado->setText(kTodos);
         edtAlmoxarifado->SetValue(0);
@@ -418,21 +416,11 @@ void TF_RTabelaPrecoMultiplas::ValidarTabela(int linha) {
         rotulo.clear();
         return;
     }
-    const std::optional<std::int64_t> numero = pricereport::NumeroTabela(texto);
-    const rtl::Variant descricao =
-        numero
-            ? ConsultaValor(
-                  "qorda_ven.tabela_preco", "descricao", "numero_tabela",
-                  "situacao = 'F' and cancelado = 0 and tipo_preco = 'UN' and codigo_empresa = " +
-                      std::to_string(CodigoEmpresa()),
-                  rtl::Variant(*numero))
-            : rtl::Variant();
+    const rtl::Variant descricao = pricereport::DescricaoTabelaListavel(CodigoEmpresa(), texto);
     if (descricao.IsNull()) {
         rotulo.clear();
-        app::MessageDlg("Atenção! Tabela " + texto +
-                            " não localizada. A Tabela precisa estar Ativa, com situação Fechada "
-                            "e ser do Tipo Único!",
-                        app::MsgIcon::Information, app::mbOK, this);
+        app::MessageDlg(pricereport::TabelaNaoLocalizada(texto), app::MsgIcon::Information,
+                        app::mbOK, this);
         edit.clear();
         rtl::Abort();
     }

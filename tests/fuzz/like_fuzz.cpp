@@ -26,7 +26,8 @@ constexpr std::size_t kLongest = 400;
 
 constexpr std::array<std::string_view, 6> kEscapes = {"", "\\", "#", "%", "_", "\xc3\xa9"};
 
-// The characters of a UTF-8 text, or nothing when it is not well-formed.
+// The characters of a UTF-8 text, or nothing when it is not well-formed (written apart from the
+// library's reader, as a second opinion).
 std::optional<std::vector<std::string_view>> Characters(std::string_view text) {
     std::vector<std::string_view> chars;
     std::size_t i = 0;
@@ -40,10 +41,18 @@ std::optional<std::vector<std::string_view>> Characters(std::string_view text) {
         if (len == 0 || i + len > text.size()) {
             return std::nullopt;
         }
+        char32_t code = len == 1 ? c : c & (0x7F >> len);
         for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if ((b & 0xC0) != 0x80) {
                 return std::nullopt;
             }
+            code = code << 6 | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[len] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return std::nullopt;
         }
         chars.push_back(text.substr(i, len));
         i += len;

@@ -35,7 +35,7 @@ TEST(WriterTextTest, ATextXmlCannotCarryIsRefusedNamingTheMember) {
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", "not valid UTF-8 at byte 0"},
         {"truncated sequence", "S\xc3", "not valid UTF-8 at byte 1"},
         {"Latin-1 byte", "Jo\xe3o", "not valid UTF-8 at byte 2"},
-        {"UTF-16 surrogate", "x\xed\xa0\x80", "U+D800"},
+        {"UTF-16 surrogate", "x\xed\xa0\x80", "not valid UTF-8 at byte 1"},
         {"noncharacter", "\xef\xbf\xbf", "U+FFFF"},
     };
     soap::Embarcador_Pessoas::Banco2 banco;

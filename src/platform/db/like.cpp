@@ -1,12 +1,13 @@
 #include "db/like.h"
 
+#include "rtl/utf8.h"
+
 namespace db {
 namespace {
 
+// An ill-formed byte counts as one character of its own.
 std::size_t CharLength(std::string_view s, std::size_t at) {
-    const auto c = static_cast<unsigned char>(s[at]);
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    return at + len <= s.size() ? len : s.size() - at;
+    return rtl::Utf8At(s, at).length;
 }
 
 std::string_view CharAt(std::string_view s, std::size_t at) {

@@ -1,5 +1,7 @@
 #include "textprint/codepage.h"
 
+#include "rtl/utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -46,49 +48,12 @@ bool isPrintableAscii(unsigned char c) {
     return c >= 0x20 && c < 0x7F;
 }
 
-// Length of the sequence a lead byte starts, 0 for a byte that cannot lead.
-int sequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
 } // namespace
 
 char32_t DecodeUtf8At(std::string_view utf8, std::size_t pos, std::size_t& len) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const int n = sequenceLength(lead);
-    len = 1;
-    if (n == 1) {
-        return lead;
-    }
-    if (n == 0 || pos + n > utf8.size()) {
-        return 0xFFFD;
-    }
-    char32_t cp = lead & (0xFF >> (n + 1));
-    for (int i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(utf8[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0xFFFD;
-    }
-    len = static_cast<std::size_t>(n);
-    return cp;
+    const rtl::Utf8Char c = rtl::Utf8At(utf8, pos);
+    len = c.length;
+    return c.code;
 }
 
 std::u32string DecodeUtf8(std::string_view utf8) {
