@@ -1,11 +1,8 @@
-// The library's exported entry points and its load/unload hooks. Nothing else is exported.
+// The library's exported entry points and its load/unload hooks. Nothing else is exported. The
+// declarations come from the public header; a definition that strays from it does not compile.
 
 #include "library.h"
 #include "rtl/export.h"
-
-#include "db/pgconnection.h"
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,15 +16,16 @@ __attribute__((destructor)) void OnUnload() {
 
 } // namespace
 
-// The first and third arguments carry nothing the library uses. A server connection the host set
-// up through the data-access layer binds as one; any other handle is the host's SQLite file.
-QORDA_EXPORT QORDA_CALL void DBSync(void* /*ignored*/, void* handle, void* /*ignored*/) {
-    if (db::IsServerConnection(handle))
-        host::DBSyncServer(static_cast<PGconn*>(handle));
-    else
-        host::DBSync(static_cast<sqlite3*>(handle));
+// The first and third arguments carry nothing the library uses.
+QORDA_EXPORT QORDA_CALL void DBSync(void* /*ignored*/, const QordaDbHandle* handle,
+                                    void* /*ignored*/) {
+    host::DBSync(handle);
 }
 
 QORDA_EXPORT QORDA_CALL void LibExit() {
     host::LibExit();
+}
+
+QORDA_EXPORT QORDA_CALL uint32_t QordaPluginVersion() {
+    return QORDA_PLUGIN_VERSION;
 }
