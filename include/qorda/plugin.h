@@ -31,6 +31,9 @@
  *      *BDE*LANGUAGE          1 Portuguese, 2 Spanish, 3 English (missing or not a number: 1)
  *      *BDE*DEFAULT COMPANY   the session's company code
  *  DBSync reads these rows and deletes them; they become the connection's parameters.
+ *  The session company of the connection (QORDA.PKG_QORDA.SET_EMPRESA) is also the host's to
+ *  set, as at login; a host that cannot run the system's SQL on its connection calls
+ *  QordaSetSessionCompany after DBSync.
  *
  * Invoice selection (mirror invoices)
  * -----------------------------------
@@ -51,7 +54,8 @@
  *  failure reach the caller as a C++ exception derived from std::exception, whose what() is the
  *  message for the user (UTF-8). A host written in C cannot catch it: such a host keeps to the
  *  entry points that report through a return value and a message buffer
- *  (Ex_RTabelaPrecoMultiplasLote, QordaMirrorFormCreate) wherever a failure is expected, or calls
+ *  (Ex_RTabelaPrecoMultiplasLote, QordaSetSessionCompany, QordaMirrorFormCreate) wherever a
+ *  failure is expected, or calls
  *  the others through a small C++ shim. Errors raised inside the library's own windows are shown
  *  by the library's error dialog and never reach the host.
  *
@@ -181,6 +185,13 @@ QORDA_VISIBLE void QORDA_CALL ex_impressao_nota_espelho_polvaris(TF_Espelho_Nota
 /* The library's version, as QORDA_PLUGIN_MAKE_VERSION gives it. Callable at any time. */
 QORDA_VISIBLE uint32_t QORDA_CALL QordaPluginVersion(void);
 
+/* Sets the session company of the bound connection (QORDA.PKG_QORDA.SET_EMPRESA), as a host does
+ * at login; the mirror-invoice runs and the reports read it. For a host that cannot run the
+ * system's SQL dialect on its connection (on SQLite the package's state lives in the library's
+ * data-access layer). Call after DBSync. Returns 0, or 1 with the reason in `message` (size
+ * `messageSize`, always terminated); raises nothing. */
+QORDA_VISIBLE int QORDA_CALL QordaSetSessionCompany(int company, char* message, int messageSize);
+
 /* For a host without an invoice-selection form of its own: builds the library's reference
  * design of the form on the connection DBSync bound, and opens the queries a host opens before
  * a mirror print (the invoice grid, the load checks, the sales parameters of `company`). The
@@ -205,6 +216,7 @@ typedef void(QORDA_CALL* QordaPriceTablesWindowFn)(void*, bool);
 typedef int(QORDA_CALL* QordaPriceTablesBatchFn)(const char*, const char*, const char*, char*, int);
 typedef void(QORDA_CALL* QordaMirrorFn)(TF_Espelho_Nota_Saida**);
 typedef uint32_t(QORDA_CALL* QordaPluginVersionFn)(void);
+typedef int(QORDA_CALL* QordaSetSessionCompanyFn)(int, char*, int);
 typedef int(QORDA_CALL* QordaMirrorFormCreateFn)(int, const char*, const char*,
                                                  TF_Espelho_Nota_Saida**, char*, int);
 typedef void(QORDA_CALL* QordaMirrorFormDestroyFn)(TF_Espelho_Nota_Saida*);

@@ -2,7 +2,12 @@
 // declarations come from the public header; a definition that strays from it does not compile.
 
 #include "library.h"
+#include "messagebuffer.h"
 #include "rtl/export.h"
+
+#include "datamodule/U_Datamodule_Library.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -28,4 +33,17 @@ QORDA_EXPORT QORDA_CALL void LibExit() {
 
 QORDA_EXPORT QORDA_CALL uint32_t QordaPluginVersion() {
     return QORDA_PLUGIN_VERSION;
+}
+
+// What a host does at login on its own connection, for a host that cannot run the system's SQL
+// dialect there (on SQLite the package state lives in the data-access layer).
+QORDA_EXPORT QORDA_CALL int QordaSetSessionCompany(int company, char* message, int messageSize) {
+    return host::ReportFailure(
+        [company] {
+            if (DataModule_Library == nullptr || !DataModule_Library->Database1.Connected())
+                throw std::runtime_error(
+                    "the library is not bound to a database (call DBSync first)");
+            DataModule_Library->SetEmpresa(company);
+        },
+        message, messageSize);
 }

@@ -7,12 +7,10 @@
 #include "mirror/U_Espelho_Nota_Saida.h"
 
 #include "datamodule/U_Datamodule_Library.h"
+#include "messagebuffer.h"
 #include "rtl/export.h"
 #include "textprint/hooks.h"
 
-#include <algorithm>
-#include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -37,17 +35,6 @@ private:
     textprint::ScopedHooks hooks_;
 };
 
-void CopyMessage(const std::string& text, char* message, int size) {
-    if (message == nullptr || size <= 0)
-        return;
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    // Never cut a UTF-8 character in two.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(message, text.data(), n);
-    message[n] = '\0';
-}
-
 std::unique_ptr<ReferenceForm> MakeForm(int company, const char* port, const char* firm) {
     if (DataModule_Library == nullptr || !DataModule_Library->Database1.Connected())
         throw std::runtime_error("the library is not bound to a database (call DBSync first)");
@@ -65,18 +52,13 @@ std::unique_ptr<ReferenceForm> MakeForm(int company, const char* port, const cha
 QORDA_EXPORT QORDA_CALL int QordaMirrorFormCreate(int company, const char* port, const char* firm,
                                                   TF_Espelho_Nota_Saida** form, char* message,
                                                   int messageSize) {
-    CopyMessage("", message, messageSize);
-    try {
-        if (form == nullptr)
-            throw std::runtime_error("no place for the form");
-        *form = MakeForm(company, port, firm).release();
-        return 0;
-    } catch (const std::exception& e) {
-        CopyMessage(e.what(), message, messageSize);
-    } catch (...) {
-        CopyMessage("unknown failure", message, messageSize);
-    }
-    return 1;
+    return host::ReportFailure(
+        [&] {
+            if (form == nullptr)
+                throw std::runtime_error("no place for the form");
+            *form = MakeForm(company, port, firm).release();
+        },
+        message, messageSize);
 }
 
 QORDA_EXPORT QORDA_CALL void QordaMirrorFormDestroy(TF_Espelho_Nota_Saida* form) {
