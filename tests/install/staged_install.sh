@@ -29,6 +29,22 @@ export PKG_CONFIG_LIBDIR=$stage/usr/lib/$arch/pkgconfig:/usr/lib/$arch/pkgconfig
 make -s -C "$work/example" >/dev/null
 unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
 
+# The CMake package of the staged tree points at the staged module.
+mkdir "$work/cmake"
+cat >"$work/cmake/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(find_qorda C)
+find_package(QordaPlugin 0.1 REQUIRED)
+file(WRITE ${CMAKE_BINARY_DIR}/plugin.txt "${QordaPlugin_PLUGIN}")
+add_library(check OBJECT check.c)
+target_link_libraries(check PRIVATE Qorda::plugin_headers)
+CMAKE
+printf '#include <qorda/plugin.h>\nuint32_t v = QORDA_PLUGIN_VERSION;\n' >"$work/cmake/check.c"
+cmake -S "$work/cmake" -B "$work/cmake/build" -DCMAKE_PREFIX_PATH="$stage/usr" >/dev/null
+cmake --build "$work/cmake/build" >/dev/null
+[ "$(cat "$work/cmake/build/plugin.txt")" = "$stage/usr/lib/$arch/qorda/qorda_plugin.so" ] ||
+    fail "QordaPlugin_PLUGIN is $(cat "$work/cmake/build/plugin.txt")"
+
 host=$stage/usr/bin/qorda-host
 "$host" init-db --db "$work/demo.db" >/dev/null
 invoice=$(first_invoice "$host" "$work/demo.db")
