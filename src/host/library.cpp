@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -112,6 +113,13 @@ void DBSyncServer(pg_conn* handle) {
 
 namespace {
 
+// Server connections the library set up itself: forgotten again at LibExit, before the host
+// closes them, so that a later connection at the same address is not taken for a known one.
+std::vector<PGconn*>& PreparedHere() {
+    static std::vector<PGconn*> connections;
+    return connections;
+}
+
 std::string VersionText(uint32_t version) {
     return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF) + "." +
            std::to_string(version & 0xFF);
@@ -154,8 +162,10 @@ void DBSync(const QordaDbHandle* handle) {
         auto* connection = static_cast<PGconn*>(handle->connection);
         // A connection the host opened with libpq alone gets the session set-up the library's
         // statements rely on, once.
-        if (!db::IsServerConnection(connection))
+        if (!db::IsServerConnection(connection)) {
             db::PrepareServerSession(connection);
+            PreparedHere().push_back(connection);
+        }
         DBSyncServer(connection);
         return;
     }
@@ -176,6 +186,9 @@ void LibExit() {
         }
     }
     app::UnitsLoader::Instance().Finalize();
+    for (PGconn* connection : PreparedHere())
+        db::ReleaseServerSession(connection);
+    PreparedHere().clear();
 }
 
 void LibraryUnload() {

@@ -2,16 +2,21 @@
 // library touches anything, the version the module reports is the header's, and the entry points
 // a C host calls for its failures answer with a status and a message.
 
+#include "enginefixture.h"
 #include "fixture.h"
 
 #include "app/application.h"
+#include "database/schema.h"
+#include "db/pgconnection.h"
 #include "rtl/export.h"
 
 #include <dlfcn.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -135,6 +140,34 @@ TEST_F(PluginHeaderTest, TheCHostsHelpersNeedABindingAndAPort) {
     char reason[200];
     EXPECT_EQ(create(1, "", "morvelo", &form, reason, sizeof reason), 1);
     EXPECT_NE(std::string(reason).find("no port"), std::string::npos) << reason;
+}
+
+// A host that opened its server connection with libpq alone: the first DBSync sets the session
+// up for the library's statements, and LibExit forgets it again before the host closes it.
+TEST(PluginHeaderServerTest, AConnectionOpenedWithLibpqAloneIsSetUpAndForgotten) {
+    QORDA_NEED_POSTGRES(uri);
+    app::Application().EnsureWindow();
+    hosttest::EngineDatabase server(db::Target::PostgreSQL);
+    const std::unique_ptr<PGconn, void (*)(PGconn*)> own(PQconnectdb(server.Location().c_str()),
+                                                         PQfinish);
+    ASSERT_EQ(PQstatus(own.get()), CONNECTION_OK) << PQerrorMessage(own.get());
+    const auto count = [&] {
+        return peers::RunOnServer(
+            own.get(), qordadb::ServerDdl("SELECT count(*) FROM \"QORDA.QORDA_SESSION\""),
+            PGRES_TUPLES_OK);
+    };
+    peers::RunOnServer(own.get(),
+                       qordadb::ServerDdl("INSERT INTO \"QORDA.QORDA_SESSION\" (NAME, C_VALUE, "
+                                          "N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)"),
+                       PGRES_COMMAND_OK);
+    {
+        Module module;
+        const QordaDbHandle handle = qorda_db_handle(QORDA_DB_POSTGRESQL, own.get());
+        EXPECT_EQ(module.DBSyncMessage(&handle), "");
+        EXPECT_TRUE(db::IsServerConnection(own.get()));
+        EXPECT_STREQ(PQgetvalue(count().get(), 0, 0), "0"); // read through the host's session
+    }
+    EXPECT_FALSE(db::IsServerConnection(own.get()));
 }
 
 } // namespace
