@@ -1,5 +1,6 @@
 #include "pluginhost.h"
 
+#include "db/pgconnection.h"
 #include "db/pgfault.h"
 #include "db/query.h"
 
@@ -12,6 +13,12 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+
+// Where the plug-in lies relative to the executable once installed (set by the install rules);
+// elsewhere (tests that link this file) only the executable's own folder is looked at.
+#ifndef QORDA_PLUGIN_FROM_BINDIR
+#define QORDA_PLUGIN_FROM_BINDIR "."
+#endif
 
 namespace host {
 namespace {
@@ -82,7 +89,12 @@ HostSession::HostSession(const std::string& path, int language, int company) try
 }
 
 std::filesystem::path PluginHost::DefaultLibrary() {
-    return ExecutableFolder() / "qorda_plugin.so";
+    const auto folder = ExecutableFolder();
+    const auto beside = folder / "qorda_plugin.so";
+    std::error_code error;
+    if (std::filesystem::exists(beside, error))
+        return beside;
+    return (folder / QORDA_PLUGIN_FROM_BINDIR / "qorda_plugin.so").lexically_normal();
 }
 
 PluginHost::PluginHost(std::filesystem::path library) {
@@ -114,15 +126,18 @@ void* PluginHost::Symbol(const char* name) const {
     return symbol;
 }
 
+void PluginHost::DBSync(const QordaDbHandle& connection) {
+    reinterpret_cast<QordaDBSyncFn>(Symbol("DBSync"))(nullptr, &connection, nullptr);
+}
+
 void PluginHost::DBSync(void* connection) {
-    using Fn = void (*)(void*, void*, void*);
-    reinterpret_cast<Fn>(Symbol("DBSync"))(nullptr, connection, nullptr);
+    DBSync(qorda_db_handle(
+        db::IsServerConnection(connection) ? QORDA_DB_POSTGRESQL : QORDA_DB_SQLITE, connection));
 }
 
 void PluginHost::LibExit() {
-    using Fn = void (*)();
     exited_ = true;
-    reinterpret_cast<Fn>(Symbol("LibExit"))();
+    reinterpret_cast<QordaLibExitFn>(Symbol("LibExit"))();
 }
 
 } // namespace host

@@ -4,6 +4,8 @@
 
 #include "hostdatabase.h"
 
+#include "rtl/export.h"
+
 #include <filesystem>
 #include <string>
 
@@ -34,10 +36,11 @@ public:
     HostDatabase& Database() { return database_; }
     const std::string& Name() const { return database_.Name(); }
     // The connection handed to DBSync: the server's when the database is a server.
-    void* Handle() {
+    QordaDbHandle Handle() {
         auto& database = database_.Database();
-        return database.ServerHandle() != nullptr ? static_cast<void*>(database.ServerHandle())
-                                                  : static_cast<void*>(database.Handle());
+        return database.ServerHandle() != nullptr
+                   ? qorda_db_handle(QORDA_DB_POSTGRESQL, database.ServerHandle())
+                   : qorda_db_handle(QORDA_DB_SQLITE, database.Handle());
     }
 
 private:
@@ -46,17 +49,21 @@ private:
 
 class PluginHost {
 public:
-    // Loads the plug-in beside the executable (or the given file); raises on failure.
+    // Loads the plug-in (DefaultLibrary, or the given file); raises on failure.
     explicit PluginHost(std::filesystem::path library = {});
     ~PluginHost(); // LibExit when not yet called, then unload
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
+    void DBSync(const QordaDbHandle& connection);
+    // A connection opened through the data-access layer, which knows its engine.
     void DBSync(void* connection);
     void LibExit();
     // An entry point by name; raises when the library lacks it.
     void* Symbol(const char* name) const;
 
+    // Beside the executable in a build tree; in an installed tree, in the plug-in folder at the
+    // same place relative to the executable as at installation (bin/ -> lib/<multiarch>/qorda/).
     static std::filesystem::path DefaultLibrary();
 
 private:

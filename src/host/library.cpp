@@ -11,6 +11,8 @@
 
 #include "app/application.h"
 #include "app/unitsloader.h"
+#include "db/pgconnection.h"
+#include "rtl/exceptions.h"
 #include "rtl/format.h"
 #include "rtl/strutils.h"
 #include "soaprt/typeregistry.h"
@@ -21,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -108,6 +111,70 @@ void DBSyncServer(pg_conn* handle) {
     Bind([handle](db::TDatabase& database) { database.SetServerHandle(handle); });
 }
 
+namespace {
+
+// Server connections the library set up itself: forgotten again at LibExit, before the host
+// closes them, so that a later connection at the same address is not taken for a known one.
+std::vector<PGconn*>& PreparedHere() {
+    static std::vector<PGconn*> connections;
+    return connections;
+}
+
+std::string VersionText(uint32_t version) {
+    return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF) + "." +
+           std::to_string(version & 0xFF);
+}
+
+// A wrapper the library can read: made by qorda_db_handle() of a header no newer than the
+// library. Older headers are accepted: the wrapper's layout has not changed since the first.
+void CheckWrapper(const QordaDbHandle& handle) {
+    if (handle.magic != QORDA_DB_HANDLE_MAGIC)
+        throw rtl::Exception("DBSync: the handle is not a QordaDbHandle; wrap the connection with "
+                             "qorda_db_handle() from <qorda/plugin.h>");
+    if (handle.version > QORDA_PLUGIN_VERSION)
+        throw rtl::Exception("DBSync: the handle was made with plug-in header " +
+                             VersionText(handle.version) + ", newer than the installed library " +
+                             VersionText(QORDA_PLUGIN_VERSION) +
+                             "; build the host against the installed header or install the "
+                             "newer library");
+}
+
+} // namespace
+
+void DBSync(const QordaDbHandle* handle) {
+    if (handle != nullptr)
+        CheckWrapper(*handle);
+    // No connection: the library's database opens one of its own from the session rows.
+    if (handle == nullptr || handle->connection == nullptr) {
+        DBSync(static_cast<sqlite3*>(nullptr));
+        return;
+    }
+    switch (handle->kind) {
+    case QORDA_DB_SQLITE:
+        // A server connection the host set up through the data-access layer is known to it; one
+        // passed as SQLite would be read as a file handle, so it is refused here.
+        if (db::IsServerConnection(handle->connection))
+            throw rtl::Exception(
+                "DBSync: the handle says SQLite but holds a PostgreSQL connection");
+        DBSync(static_cast<sqlite3*>(handle->connection));
+        return;
+    case QORDA_DB_POSTGRESQL: {
+        auto* connection = static_cast<PGconn*>(handle->connection);
+        // A connection the host opened with libpq alone gets the session set-up the library's
+        // statements rely on, once.
+        if (!db::IsServerConnection(connection)) {
+            db::PrepareServerSession(connection);
+            PreparedHere().push_back(connection);
+        }
+        DBSyncServer(connection);
+        return;
+    }
+    default:
+        throw rtl::Exception("DBSync: unknown connection kind " + std::to_string(handle->kind) +
+                             " (1 SQLite, 2 PostgreSQL)");
+    }
+}
+
 void LibExit() {
     for (const char* name : kReleasedByLibExit) {
         const auto& objects = ModuleWideObjects();
@@ -119,6 +186,9 @@ void LibExit() {
         }
     }
     app::UnitsLoader::Instance().Finalize();
+    for (PGconn* connection : PreparedHere())
+        db::ReleaseServerSession(connection);
+    PreparedHere().clear();
 }
 
 void LibraryUnload() {

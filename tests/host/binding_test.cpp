@@ -6,6 +6,8 @@
 #include "app/language.h"
 #include "db/database.h"
 #include "db/dialect.h"
+#include "db/pgconnection.h"
+#include "rtl/export.h"
 
 #include <dlfcn.h>
 
@@ -18,7 +20,7 @@
 
 namespace {
 
-using DBSyncFn = void (*)(void*, void*, void*);
+using DBSyncFn = QordaDBSyncFn;
 using LibExitFn = void (*)();
 
 class Plugin {
@@ -39,7 +41,12 @@ public:
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
-    void DBSync(void* connection) { dbSync_(nullptr, connection, nullptr); }
+    // A null connection stays null: the library then opens one of its own.
+    void DBSync(void* connection) {
+        const QordaDbHandle handle = qorda_db_handle(
+            db::IsServerConnection(connection) ? QORDA_DB_POSTGRESQL : QORDA_DB_SQLITE, connection);
+        dbSync_(nullptr, connection != nullptr ? &handle : nullptr, nullptr);
+    }
     void LibExit() {
         libExit_();
         exited_ = true;
