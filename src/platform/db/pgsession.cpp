@@ -2,14 +2,20 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace db::detail {
 namespace {
 
+struct Session {
+    std::unordered_map<Oid, TFieldType> types;
+    std::shared_ptr<PgStatementCache> statements;
+};
+
 struct Sessions {
     std::mutex mutex;
-    std::unordered_map<const PGconn*, std::unordered_map<Oid, TFieldType>> types;
+    std::unordered_map<const PGconn*, Session> sessions;
 };
 
 Sessions& TheSessions() {
@@ -47,6 +53,21 @@ TFieldType BuiltInType(Oid type) {
     }
 }
 
+// A host that releases its connection and goes on using it keeps no statements of ours on the
+// server: one round trip deallocates them all. A connection that is gone, busy or inside a failed
+// transaction cannot take the command; its statements end with its session.
+void DeallocateAll(PGconn* connection, const PgStatementCache& statements) {
+    if (statements.Size() == 0 || PQstatus(connection) != CONNECTION_OK)
+        return;
+    const auto status = PQtransactionStatus(connection);
+    if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
+        return;
+    std::string sql;
+    for (const std::string& name : statements.Names())
+        sql += "DEALLOCATE " + name + ";";
+    PgResultPtr(PQexec(connection, sql.c_str()));
+}
+
 } // namespace
 
 void LoadSessionTypes(PGconn* connection) {
@@ -66,21 +87,52 @@ void LoadSessionTypes(PGconn* connection) {
                 types[oid] = TFieldType::String;
         }
     }
+    // A session set up again (a host binding its connection once more) starts without
+    // statements: the names it prepared before belong to the previous binding.
+    auto statements = std::make_shared<PgStatementCache>(PQbackendPID(connection));
     Sessions& s = TheSessions();
     const std::lock_guard lock(s.mutex);
-    s.types[connection] = std::move(types);
+    s.sessions[connection] = Session{std::move(types), std::move(statements)};
 }
 
 void ForgetSession(PGconn* connection) {
-    Sessions& s = TheSessions();
-    const std::lock_guard lock(s.mutex);
-    s.types.erase(connection);
+    std::shared_ptr<PgStatementCache> statements;
+    {
+        Sessions& s = TheSessions();
+        const std::lock_guard lock(s.mutex);
+        const auto it = s.sessions.find(connection);
+        if (it == s.sessions.end())
+            return;
+        statements = std::move(it->second.statements);
+        s.sessions.erase(it);
+    }
+    DeallocateAll(connection, *statements);
 }
 
 bool KnownSession(const void* handle) {
     Sessions& s = TheSessions();
     const std::lock_guard lock(s.mutex);
-    return s.types.contains(static_cast<const PGconn*>(handle));
+    return s.sessions.contains(static_cast<const PGconn*>(handle));
+}
+
+std::shared_ptr<PgStatementCache> StatementsOf(PGconn* connection) {
+    Sessions& s = TheSessions();
+    const std::lock_guard lock(s.mutex);
+    const auto it = s.sessions.find(connection);
+    if (it == s.sessions.end())
+        return nullptr;
+    auto& statements = it->second.statements;
+    if (statements->BackendPid() != PQbackendPID(connection))
+        statements = std::make_shared<PgStatementCache>(PQbackendPID(connection));
+    return statements;
+}
+
+void DropStatements(PGconn* connection) {
+    Sessions& s = TheSessions();
+    const std::lock_guard lock(s.mutex);
+    const auto it = s.sessions.find(connection);
+    if (it != s.sessions.end())
+        it->second.statements = std::make_shared<PgStatementCache>(PQbackendPID(connection));
 }
 
 TFieldType FieldTypeOf(PGconn* connection, Oid type) {
@@ -89,11 +141,11 @@ TFieldType FieldTypeOf(PGconn* connection, Oid type) {
         return builtIn;
     Sessions& s = TheSessions();
     const std::lock_guard lock(s.mutex);
-    const auto session = s.types.find(connection);
-    if (session == s.types.end())
+    const auto session = s.sessions.find(connection);
+    if (session == s.sessions.end())
         return TFieldType::Unknown;
-    const auto it = session->second.find(type);
-    return it == session->second.end() ? TFieldType::Unknown : it->second;
+    const auto it = session->second.types.find(type);
+    return it == session->second.types.end() ? TFieldType::Unknown : it->second;
 }
 
 } // namespace db::detail
