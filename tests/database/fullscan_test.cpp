@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 // Large enough that a key lookup beats a scan for the planner, small enough for the suite.
 constexpr int kScale = 2;
 constexpr int kInvoicesPerFirm = 20;
-// A growing table may be read whole a couple of times by a run (a report's one pass over its
-// products); once per invoice is the fault.
-constexpr long long kScansPerRun = 2;
+// A growing table may be read whole a few times by a run (the statements that join the whole
+// selection); once per invoice is the fault.
+constexpr long long kScansPerRun = 3;
 // A statement run this often in one run is run per invoice or per product.
 constexpr int kRepeated = 3;
 
@@ -175,6 +175,10 @@ TEST(FullScans, NoGrowingTableIsScannedPerInvoiceOnTheServer) {
         Host({"init-db", "--db", scratch.Uri(), "--scale", std::to_string(kScale)});
     ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
     const Connection admin(PQconnectdb(scratch.Uri().c_str()), PQfinish);
+    // At a size that fits the suite, reading a small table whole may rightly be the cheapest plan;
+    // a scan costed out of reach shows where no index can serve the statement (a key compared
+    // through a cast, an index missing), which is the fault at a customer's size.
+    const testsupport::ScopedEnv noScans("PGOPTIONS", "-c enable_seqscan=off");
 
     for (const HostRun& run : Runs(file, folder.Path())) {
         peers::RunOnServer(admin.get(), "SELECT pg_stat_reset()", PGRES_TUPLES_OK);

@@ -106,8 +106,8 @@ protected:
     }
     // The statements this test's session holds prepared with `fragment` in their text.
     int Prepared(const std::string& fragment) {
-        return std::stoi(Text("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE "
-                              "'%' || :f || '%'",
+        return std::stoi(Text("SELECT COUNT(*) FROM pg_prepared_statements WHERE "
+                              "strpos(statement, :f) > 0",
                               {{"f", rtl::Variant(fragment)}}));
     }
 
@@ -136,7 +136,7 @@ TEST_F(ServerStatements, WholeFloatsKeepOracleArithmetic) {
     const Params params{{"a", rtl::Variant(10.0)}, {"b", rtl::Variant(4.0)}};
     EXPECT_EQ(Text("SELECT :a / :b FROM DUAL", params), "2,5\n");
     EXPECT_EQ(Text("SELECT (:a + 1) / :b FROM DUAL", params), "2,75\n");
-    EXPECT_EQ(Text("SELECT :a * 0.25 FROM DUAL", params), "2,5\n");
+    EXPECT_EQ(Text("SELECT :a * 0.25 FROM DUAL", {params.front()}), "2,5\n");
 }
 
 TEST_F(ServerStatements, EachStatementIsPreparedOncePerConnection) {
@@ -144,11 +144,11 @@ TEST_F(ServerStatements, EachStatementIsPreparedOncePerConnection) {
         EXPECT_EQ(Text("SELECT sequencial FROM qorda_ven.nota WHERE sequencial = :k",
                        {{"k", rtl::Variant(std::int64_t{key})}}),
                   std::to_string(key) + "\n");
-    EXPECT_EQ(Prepared("FROM qorda_ven.nota WHERE sequencial = $1"), 1);
+    EXPECT_EQ(Prepared("WHERE sequencial = $1"), 1);
     // Another bind type is another statement for the server.
     Text("SELECT sequencial FROM qorda_ven.nota WHERE sequencial = :k",
          {{"k", rtl::Variant(std::int64_t{5000000000LL})}});
-    EXPECT_EQ(Prepared("FROM qorda_ven.nota WHERE sequencial = $1"), 2);
+    EXPECT_EQ(Prepared("WHERE sequencial = $1"), 2);
 }
 
 TEST_F(ServerStatements, AStatementRefusedAfterASchemaChangeRunsAgain) {
