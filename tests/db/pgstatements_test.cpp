@@ -161,6 +161,12 @@ TEST_F(ServerStatements, AStatementRefusedAfterASchemaChangeRunsAgain) {
     ASSERT_NO_THROW(q->Open());
     EXPECT_EQ(q->FieldCount(), 3);
     EXPECT_EQ(q->Fields(1).AsString(), "3");
+    q->Close();
+
+    // A session whose prepared statements were all discarded prepares them again.
+    auto discard = Query("DEALLOCATE ALL");
+    discard->ExecSQL();
+    EXPECT_EQ(Text(sql, key), "2\n");
 }
 
 TEST_F(ServerStatements, AStatementIsNeverReusedOnAnotherSession) {

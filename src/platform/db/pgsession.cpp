@@ -1,7 +1,9 @@
 #include "db/pgsession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <unordered_map>
 
@@ -55,7 +57,8 @@ TFieldType BuiltInType(Oid type) {
 
 // A host that releases its connection and goes on using it keeps no statements of ours on the
 // server: one round trip deallocates them all. A connection that is gone, busy or inside a failed
-// transaction cannot take the command; its statements end with its session.
+// transaction cannot take the command; its statements end with its session. A server that stopped
+// answering must not hold up the close that usually follows: the answer is awaited briefly.
 void DeallocateAll(PGconn* connection, const PgStatementCache& statements) {
     if (statements.Size() == 0 || PQstatus(connection) != CONNECTION_OK)
         return;
@@ -65,7 +68,20 @@ void DeallocateAll(PGconn* connection, const PgStatementCache& statements) {
     std::string sql;
     for (const std::string& name : statements.Names())
         sql += "DEALLOCATE " + name + ";";
-    PgResultPtr(PQexec(connection, sql.c_str()));
+    if (PQsendQuery(connection, sql.c_str()) == 0)
+        return;
+    constexpr auto kPatience = std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (PQconsumeInput(connection) != 0 && PQisBusy(connection) != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        poll(&socket, 1, static_cast<int>(left.count()));
+    }
+    while (PGresult* result = PQgetResult(connection))
+        PQclear(result);
 }
 
 } // namespace

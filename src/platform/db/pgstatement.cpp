@@ -187,11 +187,13 @@ bool Preparable(const std::string& sql) {
     return std::find(kinds.begin(), kinds.end(), word) != kinds.end();
 }
 
-// A prepared statement whose result columns changed with the schema (a table altered since it was
-// prepared): the server refuses to run it.
+// A prepared statement the server no longer runs: its result columns changed with the schema (a
+// table altered since it was prepared), or it is gone (a host's DISCARD ALL or DEALLOCATE ALL on
+// the connection it bound).
 bool StalePlan(const PGresult* result) {
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    return state != nullptr && std::strcmp(state, "0A000") == 0;
+    return state != nullptr &&
+           (std::strcmp(state, "0A000") == 0 || std::strcmp(state, "26000") == 0);
 }
 
 void Deallocate(PGconn* connection, const std::string& name) {
