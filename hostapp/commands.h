@@ -15,6 +15,7 @@ constexpr int kExitUsage = 2;
 using Arguments = std::vector<std::string>; // what follows the command's name
 
 int InitDbCommand(const Arguments& args);
+int CheckServerCommand(const Arguments& args);
 int SqlCommand(const Arguments& args);
 int DemoCommand(const Arguments& args);
 int SessionCommand(const Arguments& args);

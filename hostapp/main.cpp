@@ -37,6 +37,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", "init-db --db PATH [--scale N] [--force]", "create the demo database",
      host::InitDbCommand},
+    {"check-server", "check-server --db URI", "what the library needs of a server and misses",
+     host::CheckServerCommand},
     {"sql", "sql --db PATH [--param NAME=VALUE]... STATEMENT...",
      "run statements in order on one connection", host::SqlCommand},
     {"session", "session --db PATH [--language N] [--company N]",

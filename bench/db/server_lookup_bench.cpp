@@ -1,7 +1,8 @@
 // A one-row parameterised lookup on a PostgreSQL server: through TQuery with the Oracle dialect
-// against the same statement written for the server and run through bare libpq, on the same
-// connection. The server's round trip is most of either, so the pair is timed on the wall clock,
-// in turn within each iteration (BM_LibraryOverBare reports their `ratio`).
+// against the same statement written for the server and run through bare libpq as a careful
+// programmer writes it (prepared once, the key sent as an integer), on the same connection. The
+// server's round trip is most of either, so the pair is timed on the wall clock, in turn within
+// each iteration (BM_LibraryOverBare reports their `ratio`).
 //
 // Needs a server: QORDA_BENCH_PG_URI (or QORDA_TEST_PG_URI) names a database with orafce where
 // the benchmark may create the schema QORDA_FIS and its table EMPRESA.
@@ -26,6 +27,9 @@ const char* const kOracle =
 const char* const kNative = "select RAZAO_SOCIAL NOME from qorda_fis.empresa WHERE "
                             "codigo_empresa=$1";
 
+constexpr Oid kInt4 = 23;
+const char* const kBareName = "bench_bare_lookup";
+
 std::string ServerUri() {
     for (const char* name : {"QORDA_BENCH_PG_URI", "QORDA_TEST_PG_URI"})
         if (const char* uri = std::getenv(name); uri != nullptr && *uri != '\0')
@@ -44,11 +48,13 @@ struct Fixture {
         PQclear(PQexec(connection,
                        "CREATE SCHEMA IF NOT EXISTS qorda_fis;"
                        "DROP TABLE IF EXISTS qorda_fis.empresa;"
-                       "CREATE TABLE qorda_fis.empresa (codigo_empresa numeric(4) PRIMARY KEY, "
+                       "CREATE TABLE qorda_fis.empresa (codigo_empresa integer PRIMARY KEY, "
                        "razao_social varchar2(60));"
                        "INSERT INTO qorda_fis.empresa SELECT i, 'EMPRESA NUMERO ' || i FROM "
                        "generate_series(1, 1000) i;"
                        "ANALYZE qorda_fis.empresa;"));
+        const Oid types[] = {kInt4};
+        PQclear(PQprepare(connection, kBareName, kNative, 1, types));
     }
 };
 
@@ -63,8 +69,7 @@ Fixture* Shared() {
 std::string BareLookup(PGconn* connection, int key) {
     const std::string text = std::to_string(key);
     const char* values[] = {text.c_str()};
-    const Oid types[] = {20};
-    PGresult* result = PQexecParams(connection, kNative, 1, types, values, nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(connection, kBareName, 1, values, nullptr, nullptr, 0);
     std::string name = PQntuples(result) == 1 ? PQgetvalue(result, 0, 0) : "";
     PQclear(result);
     return name;

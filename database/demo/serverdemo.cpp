@@ -55,6 +55,18 @@ void Fill(PGconn* server, sqlite3* source, bool replace) {
     CopyRowsToServer(source, server);
 }
 
+// The planner knows nothing of freshly loaded tables until autovacuum gets to them, and guesses
+// row counts that send key lookups to full scans: the tables just filled are analysed at once,
+// so the first run already has the plans of a database in use.
+void AnalyseSchemas(PGconn* connection) {
+    Run(connection,
+        "DO $$DECLARE t record; BEGIN FOR t IN SELECT schemaname, tablename FROM pg_tables "
+        "WHERE schemaname IN ('qorda', 'qorda_ven', 'qorda_mat', 'qorda_fis', 'qorda_fin', "
+        "'qorda_pcp', 'qorda_rh') LOOP EXECUTE format('ANALYZE %I.%I', t.schemaname, "
+        "t.tablename); END LOOP; END$$",
+        "analyse");
+}
+
 } // namespace
 
 void CreateServerSchema(PGconn* server) {
@@ -90,6 +102,7 @@ void CreateDemoServerDatabase(const std::string& uri, const DemoOptions& options
         throw;
     }
     Run(server.get(), "COMMIT", "transaction");
+    AnalyseSchemas(server.get());
 }
 
 } // namespace qordadb

@@ -62,3 +62,14 @@ CREATE FUNCTION qorda_oracle.to_char(valor double precision, mascara text) RETUR
 LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT qorda_oracle.to_char(valor::numeric, mascara) $$;
 CREATE FUNCTION qorda_oracle.to_char(valor real, mascara text) RETURNS text
 LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT qorda_oracle.to_char(valor::numeric, mascara) $$;
+
+-- A whole number given as an Oracle NUMBER (numeric), as a key column (integer) compares with it:
+-- the server functions compare their NUMBER parameters with integer columns through this, so the
+-- cast falls on the parameter and the column's index serves the lookup. A fraction equals no
+-- integer, so it gives NULL, which matches no row, as the comparison of the numbers would.
+CREATE FUNCTION qorda_oracle.chave_inteira(valor numeric) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN valor OPERATOR(pg_catalog.=) pg_catalog.trunc(valor)
+                 AND pg_catalog.abs(valor) OPERATOR(pg_catalog.<=) 9223372036854775807
+                THEN valor::bigint END
+$$;

@@ -5,9 +5,26 @@
 -- The key (backend process and its start time) is unique over the server's life, so rows a
 -- dead session left behind are never seen by another one that gets the same process id.
 
-CREATE FUNCTION QORDA.SESSAO_ATUAL() RETURNS text LANGUAGE sql STABLE AS $$
+--
+-- Reading pg_stat_activity costs more to plan than the statements that filter by the key take to
+-- run, so the key is worked out once per session and kept in the session's setting qorda.sessao.
+-- The setting is trusted only when it names the calling process: a value set by hand for another
+-- process, or one that went with a rolled back transaction, is worked out again.
+CREATE FUNCTION QORDA.SESSAO_CALCULADA() RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    chave text;
+BEGIN
     SELECT pg_backend_pid()::text || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS')
-      FROM pg_catalog.pg_stat_activity WHERE pid = pg_backend_pid()
+      INTO chave FROM pg_catalog.pg_stat_activity WHERE pid = pg_backend_pid();
+    PERFORM set_config('qorda.sessao', chave, false);
+    RETURN chave;
+END
+$$;
+CREATE FUNCTION QORDA.SESSAO_ATUAL() RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN split_part(current_setting('qorda.sessao', true), '@', 1)
+                     = pg_backend_pid()::text
+                THEN current_setting('qorda.sessao', true)
+                ELSE QORDA.SESSAO_CALCULADA() END
 $$;
 
 ALTER TABLE QORDA.CLAUSULA_IN RENAME TO CLAUSULA_IN_SESSOES;

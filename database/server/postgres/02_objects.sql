@@ -23,7 +23,8 @@ RETURNS integer LANGUAGE sql STABLE AS $$
     SELECT CASE
              WHEN empresa IS NULL THEN 0
              WHEN COUNT(*) = 0 THEN 1
-             WHEN MAX(CASE WHEN U.CODIGO_EMPRESA = empresa THEN 1 ELSE 0 END) = 1 THEN 1
+             WHEN MAX(CASE WHEN U.CODIGO_EMPRESA = qorda_oracle.chave_inteira(empresa)
+                           THEN 1 ELSE 0 END) = 1 THEN 1
              ELSE 0
            END
       FROM QORDA.USUARIO_EMPRESA U
@@ -32,7 +33,8 @@ RETURNS integer LANGUAGE sql STABLE AS $$
 $$;
 
 -- QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL: the stock balance of a material at the end
--- of a day (warehouse 0: every warehouse of the company).
+-- of a day (warehouse 0: every warehouse of the company). The keys are compared as integers, so
+-- the movements of one material come by their index (a report calls this once per product).
 CREATE FUNCTION QORDA_MAT.PKG_SALDO_ESTOQUE__PPL_SALDO_ESTOQUE_ATUAL(
     empresa numeric, almoxarifado numeric, material numeric, data timestamp)
 RETURNS TABLE (PESO numeric, QUANTIDADE numeric) LANGUAGE sql STABLE AS $$
@@ -40,8 +42,10 @@ RETURNS TABLE (PESO numeric, QUANTIDADE numeric) LANGUAGE sql STABLE AS $$
            COALESCE(SUM(CASE M.TIPO_MOVIMENTO WHEN 'E' THEN M.QUANTIDADE ELSE -M.QUANTIDADE END), 0)
       FROM QORDA_MAT.MOVIMENTO_ESTOQUE M
      WHERE empresa IS NOT NULL AND material IS NOT NULL
-       AND M.CODIGO_EMPRESA = empresa AND M.CODIGO_MATERIAL = material
-       AND (COALESCE(almoxarifado, 0) = 0 OR M.CODIGO_ALMOXARIFADO = almoxarifado)
+       AND M.CODIGO_EMPRESA = qorda_oracle.chave_inteira(empresa)
+       AND M.CODIGO_MATERIAL = qorda_oracle.chave_inteira(material)
+       AND (COALESCE(almoxarifado, 0) = 0
+            OR M.CODIGO_ALMOXARIFADO = qorda_oracle.chave_inteira(almoxarifado))
        AND (data IS NULL OR M.DATA_MOVIMENTO < date_trunc('day', data) + interval '1 day');
 $$;
 
@@ -73,7 +77,8 @@ BEGIN
     FOR p IN SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM) AS MENSAGEM
                FROM QORDA.MENSAGEM_ERRO M
                LEFT JOIN QORDA.MENSAGEM_ERRO_IDIOMA T
-                 ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = COALESCE(p_idioma, 1)
+                 ON T.SEQUENCIA = M.SEQUENCIA
+                AND T.IDIOMA = qorda_oracle.chave_inteira(COALESCE(p_idioma, 1))
               WHERE M.PADRAO IS NOT NULL AND M.PADRAO <> '' ORDER BY M.SEQUENCIA LOOP
         pieces := string_to_array(p.PADRAO, '%s');
         IF cardinality(pieces) = 1 THEN

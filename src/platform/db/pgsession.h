@@ -4,6 +4,7 @@
 // of a libpq result.
 
 #include "db/field.h"
+#include "db/pgstatementcache.h"
 
 #include <libpq-fe.h>
 
@@ -17,7 +18,14 @@ struct PgResultDeleter {
 using PgResultPtr = std::unique_ptr<PGresult, PgResultDeleter>;
 
 void LoadSessionTypes(PGconn* connection);
+// Forgets the connection and deallocates the statements it prepared (the host may keep using it).
 void ForgetSession(PGconn* connection);
+// The prepared statements of a known connection, emptied when the handle now talks to another
+// server process than the one they were prepared on; null for a connection never set up. Only
+// the thread using the connection touches its cache.
+std::shared_ptr<PgStatementCache> StatementsOf(PGconn* connection);
+// Drops the prepared statements of a connection that was lost: none of them exists any more.
+void DropStatements(PGconn* connection);
 bool KnownSession(const void* handle);
 TFieldType FieldTypeOf(PGconn* connection, Oid type);
 

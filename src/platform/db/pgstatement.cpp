@@ -3,7 +3,13 @@
 #include "db/dberror.h"
 #include "db/pgfault.h"
 #include "db/pgsession.h"
+#include "db/sqllexer.h"
+#include "db/target.h"
 #include "rtl/datetime.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 
 #include <charconv>
 #include <cstdint>
@@ -76,6 +82,14 @@ public:
     }
 
     int Count() const { return static_cast<int>(texts_.size()); }
+    // What a prepared statement is kept under: its text and the types the binds gave it.
+    std::string Key(const std::string& sql) const {
+        std::string key = sql;
+        key.push_back('\0');
+        for (const Oid type : types_)
+            key += std::to_string(type) + ",";
+        return key;
+    }
     const Oid* Types() const { return types_.data(); }
     const char* const* Values() const { return pointers_.data(); }
     const int* Lengths() const { return lengths_.data(); }
@@ -102,19 +116,18 @@ private:
         case rtl::VarType::Null:
             null = true;
             break;
-        case rtl::VarType::Integer: {
-            // An int4 where it fits: orafce's polymorphic functions (DECODE) want every argument
-            // of one type, and a literal like 0 is an int4.
-            const auto whole = value.AsInteger();
-            type = whole >= INT32_MIN && whole <= INT32_MAX ? kInt4 : kInt8;
-            text = std::to_string(whole);
+        case rtl::VarType::Integer:
+            AddWhole(value.AsInteger(), type, text);
             break;
-        }
         case rtl::VarType::Boolean:
             type = kInt8;
             text = value.AsBoolean() ? "1" : "0";
             break;
         case rtl::VarType::Float:
+            if (const auto whole = target::WholeBind(Target::PostgreSQL, value.AsFloat())) {
+                AddWhole(*whole, type, text);
+                break;
+            }
             type = kNumeric;
             text = FloatText(value.AsFloat());
             break;
@@ -140,6 +153,11 @@ private:
         null_.push_back(null);
     }
 
+    static void AddWhole(std::int64_t whole, Oid& type, std::string& text) {
+        type = target::FitsInt4(whole) ? kInt4 : kInt8;
+        text = std::to_string(whole);
+    }
+
     std::vector<Oid> types_;
     std::vector<std::string> texts_;
     std::vector<bool> null_;
@@ -148,15 +166,127 @@ private:
     std::vector<int> formats_;
 };
 
+bool Succeeded(const PGresult* result) {
+    const auto status = PQresultStatus(result);
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+// Statements worth preparing: the queries and changes the library repeats. Session and
+// transaction commands, DDL and the rest go unnamed. Only the first word is read (this runs for
+// every statement); a statement opening with a comment simply goes unnamed.
+bool Preparable(const std::string& sql) {
+    std::size_t at = 0;
+    while (at < sql.size() && (std::isspace(static_cast<unsigned char>(sql[at])) || sql[at] == '('))
+        ++at;
+    std::size_t end = at;
+    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
+        ++end;
+    const std::string word = sql::AsciiUpper(std::string_view(sql).substr(at, end - at));
+    static constexpr std::array<std::string_view, 6> kinds = {"SELECT", "WITH",   "INSERT",
+                                                              "UPDATE", "DELETE", "VALUES"};
+    return std::find(kinds.begin(), kinds.end(), word) != kinds.end();
+}
+
+// A prepared statement the server no longer runs: its result columns changed with the schema (a
+// table altered since it was prepared), or it is gone (a host's DISCARD ALL or DEALLOCATE ALL on
+// the connection it bound).
+bool StalePlan(const PGresult* result) {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return state != nullptr &&
+           (std::strcmp(state, "0A000") == 0 || std::strcmp(state, "26000") == 0);
+}
+
+void Deallocate(PGconn* connection, const std::string& name) {
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR)
+        return; // refused there; the statement ends with the session
+    PgResultPtr(PQexec(connection, ("DEALLOCATE " + name).c_str()));
+}
+
+class PreparedRun {
+public:
+    PreparedRun(PGconn* connection, PgStatementCache& cache, const std::string& sql,
+                const Binds& binds, const std::string& text)
+        : connection_(connection), cache_(cache), sql_(sql), binds_(binds), text_(text),
+          key_(binds.Key(sql)) {}
+
+    PgResultPtr Run() {
+        const bool outsideTransaction = PQtransactionStatus(connection_) == PQTRANS_IDLE;
+        std::string name = NameFor();
+        PgResultPtr result = ExecutePrepared(name);
+        // Outside a transaction nothing was lost with the refusal: the statement is prepared
+        // again for the new columns and run once more. Inside one the server has already
+        // aborted the transaction, and the refusal is the statement's error.
+        if (!Succeeded(result.get()) && StalePlan(result.get()) && outsideTransaction &&
+            PQtransactionStatus(connection_) == PQTRANS_IDLE) {
+            cache_.Remove(key_);
+            Deallocate(connection_, name);
+            name = NameFor();
+            result = ExecutePrepared(name);
+        }
+        if (!Succeeded(result.get()))
+            Fail(result.get());
+        return result;
+    }
+
+private:
+    std::string NameFor() {
+        if (auto name = cache_.Find(key_))
+            return *name;
+        std::string name = PgStatementCache::NewName();
+        const PgResultPtr prepared(
+            PQprepare(connection_, name.c_str(), sql_.c_str(), binds_.Count(), binds_.Types()));
+        if (!Succeeded(prepared.get()))
+            Fail(prepared.get());
+        if (const auto evicted = cache_.Add(key_, name))
+            Deallocate(connection_, *evicted);
+        return name;
+    }
+
+    PgResultPtr ExecutePrepared(const std::string& name) {
+        return PgResultPtr(PQexecPrepared(connection_, name.c_str(), binds_.Count(),
+                                          binds_.Values(), binds_.Lengths(), binds_.Formats(), 0));
+    }
+
+    [[noreturn]] void Fail(const PGresult* result) {
+        // A lost connection takes its statements with it; none may be looked up again.
+        if (PQstatus(connection_) != CONNECTION_OK)
+            DropStatements(connection_);
+        RaiseStatementError(connection_, result, text_);
+    }
+
+    PGconn* connection_;
+    PgStatementCache& cache_;
+    const std::string& sql_;
+    const Binds& binds_;
+    const std::string& text_;
+    std::string key_;
+};
+
 PgResultPtr Execute(PGconn* connection, const std::string& sql,
                     const std::vector<rtl::Variant>& values, const std::string& text) {
     const Binds binds(values, sql);
+    if (Preparable(sql)) {
+        if (const auto cache = StatementsOf(connection))
+            return PreparedRun(connection, *cache, sql, binds, text).Run();
+    }
     PgResultPtr result(PQexecParams(connection, sql.c_str(), binds.Count(), binds.Types(),
                                     binds.Values(), binds.Lengths(), binds.Formats(), 0));
-    const auto status = PQresultStatus(result.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    if (!Succeeded(result.get())) {
+        if (PQstatus(connection) != CONNECTION_OK)
+            DropStatements(connection);
         RaiseStatementError(connection, result.get(), text);
+    }
     return result;
+}
+
+// The commands that open and close a block's transaction or savepoint.
+void Control(PGconn* connection, const char* sql, const std::string& text) {
+    const PgResultPtr result(PQexec(connection, sql));
+    if (!Succeeded(result.get())) {
+        if (PQstatus(connection) != CONNECTION_OK)
+            DropStatements(connection);
+        RaiseStatementError(connection, result.get(), text);
+    }
 }
 
 rtl::Variant NumberFrom(const char* text) {
@@ -247,7 +377,7 @@ long long PgBlock(PGconn* connection, const Rewritten& block,
                   const std::vector<rtl::Variant>& values, const std::string& text) {
     // Outside a transaction the savepoint needs one of its own.
     const bool own = PQtransactionStatus(connection) == PQTRANS_IDLE;
-    PgExec(connection, own ? "BEGIN" : "SAVEPOINT qorda_block", {}, text);
+    Control(connection, own ? "BEGIN" : "SAVEPOINT qorda_block", text);
     long long changed = 0;
     try {
         for (const auto& step : block.statements)
@@ -258,7 +388,7 @@ long long PgBlock(PGconn* connection, const Rewritten& block,
             PgResultPtr(PQexec(connection, "RELEASE SAVEPOINT qorda_block"));
         throw;
     }
-    PgExec(connection, own ? "COMMIT" : "RELEASE SAVEPOINT qorda_block", {}, text);
+    Control(connection, own ? "COMMIT" : "RELEASE SAVEPOINT qorda_block", text);
     return changed;
 }
 

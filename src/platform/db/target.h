@@ -2,6 +2,8 @@
 // The engines the Oracle dialect is rewritten for. What each Oracle construct becomes on each one
 // is decided in one place: targetdialect.cpp.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,16 @@ namespace target {
 std::string QualifiedName(Target t, std::string_view schema, std::string_view name);
 // The marker of the n-th bind (1-based).
 std::string BindMarker(Target t, std::size_t n);
+// The whole number a bind holding `value` travels as, or none to send it as it is. The server
+// compares an integer column with a decimal bind by casting the column, which loses the column's
+// index: a whole number (a NUMBER read back as a float, a typed parameter, a host's selection)
+// goes as an integer there, and Oracle's exact division is kept by the rewriting of "/". The
+// embedded engine compares an integer column with a float through its index and keeps floats.
+std::optional<std::int64_t> WholeBind(Target t, double value);
+// The same for a whole-number value: whether it fits the server's int4 (orafce's polymorphic
+// functions such as DECODE want their arguments of one type, and a literal like 0 is an int4),
+// or needs an int8.
+bool FitsInt4(std::int64_t value);
 // SYSDATE and USER used without parentheses.
 std::string SysDate(Target t);
 std::string User(Target t);

@@ -5,6 +5,8 @@
 #include "rtl/format.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace db::target {
 
@@ -16,6 +18,21 @@ std::string QualifiedName(Target t, std::string_view schema, std::string_view na
 
 std::string BindMarker(Target t, std::size_t n) {
     return (t == Target::PostgreSQL ? "$" : "?") + std::to_string(n);
+}
+
+std::optional<std::int64_t> WholeBind(Target t, double value) {
+    if (t != Target::PostgreSQL || !std::isfinite(value) || value != std::trunc(value))
+        return std::nullopt;
+    // Beyond 2^53 a double no longer holds every whole number: such a value stays a decimal.
+    constexpr double kExact = 9007199254740992.0;
+    if (std::fabs(value) > kExact)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+bool FitsInt4(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 std::string SysDate(Target t) {
