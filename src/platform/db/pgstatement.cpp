@@ -6,6 +6,7 @@
 #include "db/sqllexer.h"
 #include "db/target.h"
 #include "rtl/datetime.h"
+#include "rtl/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -27,30 +28,10 @@ constexpr Oid kText = 25;
 constexpr Oid kNumeric = 1700;
 constexpr Oid kTimestamp = 1114;
 
-bool ValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (c == 0)
-            return false;
-        if (c < 0x80)
-            extra = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-            extra = 1;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + extra >= text.size() && extra > 0)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
+// Whether the server takes the bytes as text: well-formed UTF-8 without NUL, which no server text
+// can hold.
+bool ServerText(std::string_view text) {
+    return text.find('\0') == std::string_view::npos && rtl::IsValidUtf8(text);
 }
 
 std::string DateText(rtl::TDateTime value) {
@@ -141,7 +122,7 @@ private:
             break;
         }
         // Bytes that are no text (an image read from a blob) travel as they are, as bytea.
-        const bool bytes = value.Type() == rtl::VarType::Text && !ValidUtf8(text);
+        const bool bytes = value.Type() == rtl::VarType::Text && !ServerText(text);
         if (bytes)
             type = kBytea;
         lengths_.push_back(static_cast<int>(text.size()));
