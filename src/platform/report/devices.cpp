@@ -5,16 +5,13 @@
 #include "report/report.h"
 #include "report/textshapes.h"
 #include "report/units.h"
-#include "report/viewer.h"
 #include "rtl/exceptions.h"
 
-#include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
 
 namespace report {
 
@@ -22,11 +19,6 @@ namespace {
 
 PrintDialogHook& DialogHook() {
     static PrintDialogHook hook;
-    return hook;
-}
-
-PreviewHook& ViewHook() {
-    static PreviewHook hook;
     return hook;
 }
 
@@ -82,26 +74,10 @@ private:
     int pageNo_ = 0;
 };
 
-void DefaultPreview(Report& report) {
-    QDialog dialog;
-    dialog.setWindowTitle(QString::fromStdString(report.Name()));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* viewer = new Viewer(&dialog);
-    layout->addWidget(viewer);
-    viewer->SetReport(&report);
-    viewer->Generate();
-    dialog.resize(900, 700);
-    dialog.exec();
-}
-
 } // namespace
 
 void SetPrintDialogHook(PrintDialogHook hook) {
     DialogHook() = std::move(hook);
-}
-
-void SetPreviewHook(PreviewHook hook) {
-    ViewHook() = std::move(hook);
 }
 
 bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
@@ -115,14 +91,6 @@ bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
         dialog.setMinMax(1, options.PageCount);
     }
     return dialog.exec() == QDialog::Accepted;
-}
-
-void RunPreview(Report& report) {
-    if (ViewHook()) {
-        ViewHook()(report);
-        return;
-    }
-    DefaultPreview(report);
 }
 
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {

@@ -1,6 +1,6 @@
 #pragma once
 // Output devices: PDF file (no dialog), printer (through the print dialog hook), image, and the
-// preview hook used by the Screen device.
+// preview hook used by the Screen device (output.cpp).
 //
 // The two hooks exist so that tests and the application can script what a user would do:
 // SetPrintDialogHook replaces the Qt print dialog (return false to act as "Cancel"; the hook may
@@ -43,8 +43,9 @@ void RunPreview(Report& report);
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
 
 // Generates the report straight into a PDF file, one page at a time, written from the placed
-// elements with the standard PDF fonts. The file appears only once it is complete; a failure
-// leaves the file that was there before. Raises rtl::Exception when it cannot be written.
+// elements with the faces the layout measured with, embedded (subset) in the file. The file appears
+// only once it is complete; a failure leaves the file that was there before. Raises rtl::Exception
+// when it cannot be written.
 void WritePdf(Report& report, const QString& fileName);
 void WritePdf(const Document& document, const QString& fileName);
 
