@@ -49,6 +49,10 @@ void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
 void WritePdf(Report& report, const QString& fileName);
 void WritePdf(const Document& document, const QString& fileName);
 
+// Sets `printer` up for the report: the report's printer, its paper, and the print dialog unless
+// ShowPrintDialog is off (pageCount 0 when the pages are not known yet). False when the dialog
+// was cancelled. A named printer that no dialog will let the user change must take jobs now.
+bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper, int pageCount);
 // Generates the report and prints it: printer name from the report, the print dialog unless
 // ShowPrintDialog is off. False when the dialog was cancelled.
 bool PrintToPrinter(Report& report);
@@ -56,6 +60,8 @@ bool PrintToPrinter(Report& report);
 void PrintDocument(const Document& document, QPrinter& printer);
 // Generates the report onto a printer that is set up (no dialog).
 void PrintReport(Report& report, QPrinter& printer);
+// Both print only to a queue that takes jobs now (see print/readiness.h), naming the queue in the
+// EPrintError they raise otherwise; a printer that prints into a file is not asked about.
 
 // Paints one page (0-based) into an image at `dpi`, white background.
 QImage RenderPage(const Document& document, int pageIndex, double dpi);
