@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 using namespace reporttest;
 
@@ -47,6 +49,10 @@ struct PrintPath {
     std::function<void(report::Report&)> print;
 };
 
+void PrintTo(const PrintPath& path, std::ostream* os) {
+    *os << path.name;
+}
+
 const PrintPath kPaths[] = {
     {"ReportPrint", [](report::Report& r) { r.Print(); }},
     {"ViewerPrintButton",
@@ -69,6 +75,10 @@ struct UnreadyQueue {
     const char* queue;
     const char* state; // what the message says of the queue
 };
+
+void PrintTo(const UnreadyQueue& unready, std::ostream* os) {
+    *os << unready.queue;
+}
 
 const UnreadyQueue kUnready[] = {
     {"Disabled", "parada", "está desativada"},

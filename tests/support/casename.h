@@ -2,7 +2,7 @@
 // Readable names for the cases of a parameterised test: without them gtest names a case by its
 // index and prints its parameter as raw bytes ("StrToFloatTable.Reads/3", "24-byte object <C0-3F
 // ...>"), and a failure says nothing about which case broke. With them it reads
-// "StrToFloatTable.Reads/c3_minus12_5".
+// "StrToFloatTable.Reads/c1_minus_12_5".
 
 #include <cctype>
 #include <cstddef>
@@ -62,7 +62,7 @@ inline std::string Identifier(std::string_view text) {
 
 } // namespace casename
 
-// The name of case `index` from the values that tell it apart ("c3_0_00_minus1_5"). The index in
+// The name of case `index` from the values that tell it apart ("c4_0_00_minus_1_5"). The index in
 // front keeps two cases whose values read alike apart.
 template <class... Parts> std::string CaseName(std::size_t index, const Parts&... parts) {
     std::string name = "c" + std::to_string(index);
