@@ -4,8 +4,8 @@
 #include "commandline.h"
 #include "commands.h"
 
-#include "textprint/hooks.h"
-#include "textprint/spooler.h"
+#include "print/hooks.h"
+#include "print/spooler.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -26,18 +26,18 @@ const char* YesNo(bool value) {
 int PrintersCommand(const Arguments& args) {
     // Takes no options; anything given is a usage error.
     [[maybe_unused]] const CommandLine line(args, {});
-    const std::vector<textprint::PrinterQueue> queues = textprint::hooks().spooler->Printers();
+    const std::vector<print::PrinterQueue> queues = print::Spooler().Printers();
     if (queues.empty()) {
         std::cout << "No printers.\n";
         return kExitDone;
     }
     std::size_t width = 4;
-    for (const textprint::PrinterQueue& queue : queues)
+    for (const print::PrinterQueue& queue : queues)
         width = std::max(width, queue.name.size());
     std::cout << std::left << std::setw(static_cast<int>(width) + 2) << "NAME"
               << "DEFAULT  "
               << "ACCEPTING  STATE\n";
-    for (const textprint::PrinterQueue& queue : queues) {
+    for (const print::PrinterQueue& queue : queues) {
         std::cout << std::left << std::setw(static_cast<int>(width) + 2) << queue.name
                   << std::setw(9) << YesNo(queue.isDefault) << std::setw(11)
                   << YesNo(queue.accepting) << (queue.enabled ? "enabled" : "disabled");

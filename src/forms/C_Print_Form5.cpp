@@ -4,7 +4,6 @@
 #include "app/guard.h"
 #include "app/messages.h"
 #include "app/modal.h"
-#include "datamodule/U_Datamodule_Library.h"
 #include "forms/AbrirPlanilha.h"
 #include "forms/C_Print_Form5_Textos.h"
 #include "forms/ExportarExcel.h"
@@ -69,13 +68,6 @@ bool PodeGravar(const std::string& caminho) {
     }
     return app::MessageDlg(kSobrescrever, app::MsgIcon::Warning, app::mbYes | app::mbNo) ==
            app::mrYes;
-}
-
-app::TsiLangDispatcher* DispatcherPrincipal() {
-    if (DataModule_Library != nullptr) {
-        return &DataModule_Library->siLangDispatcher_Main;
-    }
-    return app::TsiLangDispatcher::Main();
 }
 
 } // namespace
@@ -212,7 +204,9 @@ void TF_Print_Form5::CriarTradutor() {
     for (const auto& [elemento, textos] : kTextosPrintForm) {
         siLang_F_Print_Form5.AddText({textos[0], textos[1], textos[2]}, setter(elemento));
     }
-    siLang_F_Print_Form5.SetDispatcher(DispatcherPrincipal());
+    // The library's dispatcher, which the data module makes the main one when it is created: the
+    // window follows the session's language without reaching up to the data module.
+    siLang_F_Print_Form5.SetDispatcher(app::TsiLangDispatcher::Main());
 }
 
 void TF_Print_Form5::FormCreate() {

@@ -8,12 +8,11 @@
 #include "datamodule/U_Datamodule_Library.h"
 
 #include "db/query.h"
+#include "print/readiness.h"
 #include "report/devices.h"
 #include "report/pagedump.h"
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
-#include "textprint/hooks.h"
-#include "textprint/rawprint.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -70,14 +69,13 @@ FiltrosVEN119 FiltrosCompletos(const PedidoLote& pedido) {
     return filtros;
 }
 
-// Qt hands the finished job to the spooler without reading its answer: a queue that rejects
-// jobs would lose the report in silence, and a disabled one would hold it for later. Both are
-// refused here, before anything is laid out.
+// The printer path refuses a queue that would not print (see report::PrintReport); asking here
+// too refuses it before the tables are read and laid out.
 void ConferirImpressora(const std::string& nome) {
     if (QPrinterInfo::printerInfo(QString::fromStdString(nome)).isNull()) {
         throw rtl::Exception("Impressora não encontrada: " + nome);
     }
-    textprint::CheckPrinterReady(*textprint::hooks().spooler, nome);
+    print::CheckPrinterReady(nome);
 }
 
 // With a page dump the pages are laid out once and written to both outputs.

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +188,10 @@ struct ParseCase {
     double value;
 };
 
+std::string ParseCaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+    return qordatest::CaseName(info.index, info.param.text);
+}
+
 void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << '"' << c.text << '"';
 }
@@ -202,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumEditParsing,
                                            ParseCase{"", 0}, ParseCase{"-12,5", -12.5},
                                            ParseCase{"1,2,3", 1.23}, ParseCase{"a1b2", 12},
                                            ParseCase{"5-", 5}, ParseCase{" -3", 3},
-                                           ParseCase{",5", 0.5}, ParseCase{"7,", 7}));
+                                           ParseCase{",5", 0.5}, ParseCase{"7,", 7}),
+                         ParseCaseName);
 
 TEST_F(NumEditTest, PointSeparatorSettingsParseAndType) {
     rtl::FormatSettings().DecimalSeparator = '.';
@@ -368,6 +375,11 @@ struct DisplayCase {
     const char* text;
 };
 
+std::string DisplayCaseName(const ::testing::TestParamInfo<DisplayCase>& info) {
+    return qordatest::CaseName(info.index, info.param.value, info.param.decimals,
+                               info.param.grouped);
+}
+
 void PrintTo(const DisplayCase& c, std::ostream* os) {
     *os << c.value << " decimals " << c.decimals << (c.grouped ? " grouped" : " fixed");
 }
@@ -391,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, NumEditDisplay,
                                            DisplayCase{999.999, 2, true, "1.000,00"},
                                            DisplayCase{0, 3, true, "0,000"},
                                            DisplayCase{-0.5, 1, false, "-0,5"},
-                                           DisplayCase{12, 0, false, "12"}));
+                                           DisplayCase{12, 0, false, "12"}),
+                         DisplayCaseName);
 
 TEST_F(NumEditTest, FocusShowsFixedTextAndLeavingShowsGroupedAgain) {
     edit_->SetValue(1234.5);

@@ -1,6 +1,8 @@
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,6 +11,10 @@ struct DateCase {
     int year, month, day;
     double days;
 };
+
+std::string DateCaseName(const ::testing::TestParamInfo<DateCase>& info) {
+    return qordatest::CaseName(info.index, info.param.year, info.param.month, info.param.day);
+}
 
 class DateEncoding : public testing::TestWithParam<DateCase> {};
 
@@ -28,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Calendar, DateEncoding,
                                          DateCase{1800, 1, 1, -36522}, DateCase{2000, 1, 1, 36526},
                                          DateCase{2000, 2, 29, 36585},
                                          DateCase{2024, 12, 31, 45657}, DateCase{1, 1, 1, -693593},
-                                         DateCase{9999, 12, 31, 2958465}));
+                                         DateCase{9999, 12, 31, 2958465}),
+                         DateCaseName);
 
 TEST(DateEncoding, DecodesEveryDayBackToItself) {
     for (int day = -693593; day <= 2958465; day += 7) {

@@ -1,5 +1,7 @@
 #include "rtl/format.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,6 +10,10 @@ struct DateMaskCase {
     const char* format;
     const char* expected;
 };
+
+std::string DateMaskCaseName(const ::testing::TestParamInfo<DateMaskCase>& info) {
+    return qordatest::CaseName(info.index, info.param.format);
+}
 
 // 2024-03-07 (a Thursday) 14:05:09.045
 const rtl::TDateTime kMoment = rtl::EncodeDateTime(2024, 3, 7, 14, 5, 9, 45);
@@ -35,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DateMaskCase{"'dia' dd \"de\" mmmm", "dia 07 de março"},
                     DateMaskCase{"ddddd", "07/03/2024"}, DateMaskCase{"c", "07/03/2024 14:05:09"},
                     DateMaskCase{"t", "14:05"}, DateMaskCase{"tt", "14:05:09"},
-                    DateMaskCase{"[x]", "[x]"}));
+                    DateMaskCase{"[x]", "[x]"}),
+    DateMaskCaseName);
 
 TEST(FormatDateTime, PrintsTheSeparatorsOfTheSettings) {
     rtl::TFormatSettings fs;

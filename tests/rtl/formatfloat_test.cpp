@@ -1,5 +1,7 @@
 #include "rtl/format.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,10 @@ struct MaskCase {
     double value;
     const char* expected;
 };
+
+std::string MaskCaseName(const ::testing::TestParamInfo<MaskCase>& info) {
+    return qordatest::CaseName(info.index, info.param.mask, info.param.value);
+}
 
 std::ostream& operator<<(std::ostream& os, const MaskCase& c) {
     return os << "FormatFloat(\"" << c.mask << "\", " << c.value << ")";
@@ -35,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"##0.00", 0.125, "0,13"}, MaskCase{"#,0;-#,0", -1234, "-1.234"},
                     MaskCase{"#,0.0000;-#,0.0000", 2.5, "2,5000"}, MaskCase{"###.00", 0.5, ",50"},
                     MaskCase{"##,###.000", 1234.5678, "1.234,568"}, MaskCase{"#######", 0, ""},
-                    MaskCase{"00#.###", 1234.5, "1234,5"}, MaskCase{"##0.00", 2.675, "2,67"}));
+                    MaskCase{"00#.###", 1234.5, "1234,5"}, MaskCase{"##0.00", 2.675, "2,67"}),
+    MaskCaseName);
 
 // Half away from zero on the exact binary value: exact ties go up, values whose binary form lies
 // below the half go down whatever their short decimal text suggests.
@@ -50,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"0.0", 9.96, "10,0"}, MaskCase{"#,##0.00", 999.995, "1.000,00"},
                     MaskCase{"0.00", 1234567.675, "1234567,68"},
                     MaskCase{"0.0000000000", 0.1, "0,1000000000"},
-                    MaskCase{"0.00", 1e-300, "0,00"}));
+                    MaskCase{"0.00", 1e-300, "0,00"}),
+    MaskCaseName);
 
 // A value that rounds to zero prints as zero: no minus sign, and the zero section when present.
 INSTANTIATE_TEST_SUITE_P(RoundedToZero, FormatFloatTable,
@@ -60,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(RoundedToZero, FormatFloatTable,
                                          MaskCase{"0.0;(0.0);zero", -0.01, "zero"},
                                          MaskCase{"0.0;(0.0);zero", 0.01, "zero"},
                                          MaskCase{"#.#", 0.04, ""}, MaskCase{"0.#", 0.04, "0"},
-                                         MaskCase{"#,##0.00", -0.004999, "0,00"}));
+                                         MaskCase{"#,##0.00", -0.004999, "0,00"}),
+                         MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, FormatFloatTable,
@@ -72,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"0;;zero", -3, "-3"}, MaskCase{"0;;zero", 0, "zero"},
                     // a fourth section is ignored
                     MaskCase{"0;1;2;3", 0, "2"}, MaskCase{"0;-0", -7, "-7"},
-                    MaskCase{"#,##0.00;-#,##0.00", -1234567.891, "-1.234.567,89"}));
+                    MaskCase{"#,##0.00;-#,##0.00", -1234567.891, "-1.234.567,89"}),
+    MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     QuotedLiterals, FormatFloatTable,
@@ -82,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"x0.00", -1, "-x1,00"}, MaskCase{"0\"'\"", 3, "3'"},
                     MaskCase{"0 'open", 3, "3 open"}, MaskCase{"00-00", 12345, "123-45"},
                     MaskCase{"a#b#c", 1, "ab1c"}, MaskCase{"0.0a0", 1.25, "1,2a5"},
-                    MaskCase{"0%", 15, "15%"}));
+                    MaskCase{"0%", 15, "15%"}),
+    MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Grouping, FormatFloatTable,
                          testing::Values(MaskCase{"#,##0", 0, "0"}, MaskCase{"#,##0", 999, "999"},
@@ -92,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Grouping, FormatFloatTable,
                                          MaskCase{"#,", 1234567, "1.234.567"},
                                          MaskCase{"0.00,", 1234567, "1.234.567,00"},
                                          MaskCase{"000,000", 1234, "001.234"},
-                                         MaskCase{"#,#", 0, ""}));
+                                         MaskCase{"#,#", 0, ""}),
+                         MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Decimals, FormatFloatTable,
@@ -101,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"0.##", 1, "1"}, MaskCase{"0.##", 1.999, "2"},
                     MaskCase{"0.00##", 3.14159, "3,1416"}, MaskCase{"#.##", 0.5, ",5"},
                     MaskCase{".00", 12.5, "12,50"}, MaskCase{"0.", 12.5, "13"},
-                    MaskCase{"0.0.0", 1.25, "1,25"}, MaskCase{"abc", 12, "abc"}));
+                    MaskCase{"0.0.0", 1.25, "1,25"}, MaskCase{"abc", 12, "abc"}),
+    MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     LargeValues, FormatFloatTable,
@@ -111,14 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"0", 72057594037927936.0, "72057594037927936"},
                     MaskCase{"00000000000000000000", 5, "00000000000000000005"},
                     // beyond 18 integer digits the general format takes over
-                    MaskCase{"#,##0", 1e20, "1E20"}, MaskCase{"0.00", -1e19, "-1E19"}));
+                    MaskCase{"#,##0", 1e20, "1E20"}, MaskCase{"0.00", -1e19, "-1E19"}),
+    MaskCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Special, FormatFloatTable,
     testing::Values(MaskCase{"", 12.5, "12,5"}, MaskCase{"", 0, "0"},
                     MaskCase{"0.00", std::numeric_limits<double>::infinity(), "INF"},
                     MaskCase{"0.00", -std::numeric_limits<double>::infinity(), "-INF"},
-                    MaskCase{"0.00", std::nan(""), "NAN"}));
+                    MaskCase{"0.00", std::nan(""), "NAN"}),
+    MaskCaseName);
 
 TEST(FormatFloat, PrintsTheSeparatorsOfTheSettingsGiven) {
     rtl::TFormatSettings fs;
@@ -143,6 +158,10 @@ struct GeneralCase {
     const char* expected;
 };
 
+std::string GeneralCaseName(const ::testing::TestParamInfo<GeneralCase>& info) {
+    return qordatest::CaseName(info.index, info.param.value);
+}
+
 class FloatToStrTable : public testing::TestWithParam<GeneralCase> {};
 
 TEST_P(FloatToStrTable, PrintsFifteenSignificantDigits) {
@@ -160,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{1e14, "100000000000000"}, GeneralCase{1e15, "1E15"},
                     GeneralCase{123456789012345.6, "123456789012346"},
                     GeneralCase{999999999999999.9, "1E15"},
-                    GeneralCase{1.23456789012345678, "1,23456789012346"}));
+                    GeneralCase{1.23456789012345678, "1,23456789012346"}),
+    GeneralCaseName);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +20,10 @@ struct FloatCase {
     const char* text;
     std::optional<double> value; // nullopt: not a number under the settings
 };
+
+std::string FloatCaseName(const ::testing::TestParamInfo<FloatCase>& info) {
+    return qordatest::CaseName(info.index, info.param.text);
+}
 
 class StrToFloatTable : public testing::TestWithParam<FloatCase> {};
 
@@ -49,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{"1e", std::nullopt}, FloatCase{"e3", std::nullopt},
                     FloatCase{",", std::nullopt}, FloatCase{"1E400", std::nullopt},
                     FloatCase{"inf", std::nullopt}, FloatCase{"nan", std::nullopt},
-                    FloatCase{"$10", std::nullopt}));
+                    FloatCase{"$10", std::nullopt}),
+    FloatCaseName);
 
 TEST(StrToFloat, NamesTheTextInItsMessage) {
     try {
@@ -93,6 +100,10 @@ struct DateTextCase {
     std::optional<rtl::TDateTime> value;
 };
 
+std::string DateTextCaseName(const ::testing::TestParamInfo<DateTextCase>& info) {
+    return qordatest::CaseName(info.index, info.param.text);
+}
+
 class TryStrToDateTable : public testing::TestWithParam<DateTextCase> {};
 
 TEST_P(TryStrToDateTable, ReadsTheShortDateFormat) {
@@ -113,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateTextCase{"31/13/2024", std::nullopt}, DateTextCase{"00/01/2024", std::nullopt},
         DateTextCase{"31-12-2024", std::nullopt}, DateTextCase{"31/12/2024x", std::nullopt},
         DateTextCase{"31/12/20245", std::nullopt}, DateTextCase{"31//2024", std::nullopt},
-        DateTextCase{"", std::nullopt}, DateTextCase{"abc", std::nullopt}));
+        DateTextCase{"", std::nullopt}, DateTextCase{"abc", std::nullopt}),
+    DateTextCaseName);
 
 using TryStrToDateSettings = SettingsFixture;
 

@@ -28,7 +28,6 @@ using testing::ReadFile;
 class TRDprintOutput : public ::testing::Test {
 protected:
     TRDprintOutput() {
-        hooks_.current().spooler = spooler_;
         const QByteArray previous = qgetenv("TMPDIR");
         savedTmp_ = previous.isNull() ? std::nullopt : std::optional(previous);
         qputenv("TMPDIR", spool_.path().toLocal8Bit());
@@ -58,6 +57,7 @@ protected:
     ScopedHooks hooks_;
     std::shared_ptr<testing::RecordingSpooler> spooler_ =
         std::make_shared<testing::RecordingSpooler>();
+    print::ScopedSpooler useSpooler_{spooler_};
     QTemporaryDir dir_;
     QTemporaryDir spool_;
     std::optional<QByteArray> savedTmp_;
@@ -133,7 +133,7 @@ TEST_F(TRDprintOutput, MissingPrinterIsAClearErrorAndNoJob) {
 }
 
 TEST_F(TRDprintOutput, MissingPrinterThroughTheRealSpoolerIsAClearError) {
-    hooks_.current().spooler = MakeCupsSpooler();
+    print::ScopedSpooler cups(print::MakeCupsSpooler());
     rd_.NomeImpressora = "qorda_test_no_such_printer";
     try {
         rd_.Fechar();

@@ -20,7 +20,6 @@ using testing::ReadFile;
 class TextPreview : public ::testing::Test {
 protected:
     TextPreview() {
-        hooks_.current().spooler = spooler_;
         rd_.OpcoesPreview.Preview = true;
         rd_.TamanhoQteLinhas = 72;
         rd_.TamanhoQteColunas = 170;
@@ -61,6 +60,7 @@ protected:
     ScopedHooks hooks_;
     std::shared_ptr<testing::RecordingSpooler> spooler_ =
         std::make_shared<testing::RecordingSpooler>();
+    print::ScopedSpooler useSpooler_{spooler_};
     TRDprint rd_;
     int shown_ = 0;
 };
@@ -153,15 +153,13 @@ TEST_F(TextPreview, FailedPrintIsShownAndTheWindowStays) {
     hooks_.current().choosePrinter = [](QWidget*) {
         return std::optional<PrintTarget>{PrintTarget{"NAO_EXISTE", {}}};
     };
-    std::vector<std::string> shownErrors;
-    hooks_.current().showError = [&](QWidget*, const std::string& message) {
-        shownErrors.push_back(message);
-    };
+    testing::ShownErrors shownErrors;
     closeWith([](TextPreviewWindow& w) {
         click(w, "btnImprimir");
         EXPECT_TRUE(w.isVisible());
     });
-    EXPECT_EQ(shownErrors, std::vector<std::string>{"A impressora \"NAO_EXISTE\" não existe."});
+    EXPECT_EQ(shownErrors.messages,
+              std::vector<std::string>{"A impressora \"NAO_EXISTE\" não existe."});
 }
 
 TEST_F(TextPreview, EmptyDocumentShowsNoPage) {

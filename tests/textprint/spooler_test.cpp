@@ -11,6 +11,8 @@
 #include "textprint/printerchoice.h"
 #include "textprint/trdprint.h"
 
+#include "testsupport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -39,11 +41,7 @@ protected:
         QORDA_NEED_CUPS_PEER();
         // The production hooks, but a preview the test can drive.
         hooks_.current() = Hooks{};
-        hooks_.current().spooler = MakeCupsSpooler();
         hooks_.current().choosePrinter = ChoosePrinterFromQueues;
-        hooks_.current().showError = [this](QWidget*, const std::string& message) {
-            errors_.push_back(message);
-        };
     }
 
     void OpenTwoPages() {
@@ -75,12 +73,13 @@ protected:
     }
 
     ScopedHooks hooks_;
+    print::ScopedSpooler cups_{print::MakeCupsSpooler()};
     TRDprint rd_;
-    std::vector<std::string> errors_;
+    testing::ShownErrors errors_;
 };
 
 TEST_F(KitOnCups, PrintDialogListsTheQueuesAsTheSpoolerHasThem) {
-    const std::vector<PrinterQueue> queues = MakeCupsSpooler()->Printers();
+    const std::vector<print::PrinterQueue> queues = print::MakeCupsSpooler()->Printers();
     ASSERT_EQ(queues.size(), 5u);
     std::optional<PrintTarget> chosen;
     AnswerDialog([](PrinterChoiceDialog& dialog) {
@@ -144,7 +143,7 @@ TEST_F(KitOnCups, PreviewPrintsToTheChosenQueueTheBytesTheKitEncoded) {
     };
     rd_.Fechar();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
     ASSERT_TRUE(qordatest::WaitForCupsQueue("matricial"));
     const std::string expected = EncodeEscP(rd_.UltimoDocumento());
     ASSERT_FALSE(expected.empty());
@@ -189,7 +188,7 @@ TEST_F(KitOnCups, PreviewPrintsOnlyThePageRangeTheUserChose) {
         window.close();
     };
     rd_.Fechar();
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
     ASSERT_TRUE(qordatest::WaitForCupsQueue("matricial"));
     Document secondPage;
     secondPage.pages.push_back(rd_.UltimoDocumento().pages.at(1));

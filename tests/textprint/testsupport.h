@@ -2,8 +2,10 @@
 // Helpers shared by the print kit's tests: a spooler that records jobs, readable byte dumps,
 // files and a private temporary folder.
 
+#include "app/application.h"
+#include "print/hooks.h"
+#include "print/spooler.h"
 #include "textprint/pagemodel.h"
-#include "textprint/spooler.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -16,7 +18,7 @@
 namespace textprint::testing {
 
 // A spooler with a fixed set of printers that keeps each job's bytes as read at submission.
-class RecordingSpooler : public RawSpooler {
+class RecordingSpooler : public print::RawSpooler {
 public:
     struct Job {
         std::string printer;
@@ -33,6 +35,20 @@ public:
     std::string DefaultPrinter() override { return defaultPrinter; }
     int Submit(const std::string& printer, const std::string& file,
                const std::string& title) override;
+};
+
+// The messages of the errors that reach the application's handler (the translated error path)
+// while it lives; the handler is removed again at the end.
+struct ShownErrors {
+    ShownErrors() {
+        app::Application().SetOnException(
+            [this](const std::exception& error) { messages.push_back(error.what()); });
+    }
+    ~ShownErrors() { app::Application().SetOnException({}); }
+    ShownErrors(const ShownErrors&) = delete;
+    ShownErrors& operator=(const ShownErrors&) = delete;
+
+    std::vector<std::string> messages;
 };
 
 // Bytes as text with control characters spelled out ("<ESC>@<CR><LF>", "<0x87>").

@@ -12,7 +12,6 @@ namespace {
 class TRDprintDocument : public ::testing::Test {
 protected:
     TRDprintDocument() {
-        hooks_.current().spooler = spooler_;
         spooler_->printers = {"MATRICIAL"};
         rd_.NomeImpressora = "MATRICIAL";
         rd_.TamanhoQteLinhas = 72;
@@ -28,6 +27,7 @@ protected:
     ScopedHooks hooks_;
     std::shared_ptr<testing::RecordingSpooler> spooler_ =
         std::make_shared<testing::RecordingSpooler>();
+    print::ScopedSpooler useSpooler_{spooler_};
     TRDprint rd_;
 };
 

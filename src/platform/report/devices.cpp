@@ -1,20 +1,20 @@
 #include "report/devices.h"
 
+#include "print/errors.h"
+#include "print/hooks.h"
+#include "print/readiness.h"
 #include "report/paint.h"
 #include "report/pdffile.h"
 #include "report/report.h"
 #include "report/textshapes.h"
 #include "report/units.h"
-#include "report/viewer.h"
 #include "rtl/exceptions.h"
 
-#include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
 
 namespace report {
 
@@ -25,11 +25,6 @@ PrintDialogHook& DialogHook() {
     return hook;
 }
 
-PreviewHook& ViewHook() {
-    static PreviewHook hook;
-    return hook;
-}
-
 QPageLayout FullPageLayout(const PaperSize& paper) {
     const bool landscape = paper.Width > paper.Height;
     const QSizeF portrait =
@@ -37,6 +32,24 @@ QPageLayout FullPageLayout(const PaperSize& paper) {
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A printer that prints into a file is no queue. Any other gets no job unless its queue would
+// print it now: Qt hands the finished job to the spooler without reading its answer, so a queue
+// that rejects jobs would lose the report in silence, and a disabled one would print it whenever
+// someone enables it, after the user was told it failed.
+void CheckQueue(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty()) {
+        return;
+    }
+    std::string name = printer.printerName().toStdString();
+    if (name.empty()) {
+        name = print::Spooler().DefaultPrinter();
+        if (name.empty()) {
+            throw print::EPrintError("Nenhuma impressora padrão está configurada.");
+        }
+    }
+    print::CheckPrinterReady(name);
 }
 
 PaperSize PaperOf(const Report& report) {
@@ -82,26 +95,10 @@ private:
     int pageNo_ = 0;
 };
 
-void DefaultPreview(Report& report) {
-    QDialog dialog;
-    dialog.setWindowTitle(QString::fromStdString(report.Name()));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* viewer = new Viewer(&dialog);
-    layout->addWidget(viewer);
-    viewer->SetReport(&report);
-    viewer->Generate();
-    dialog.resize(900, 700);
-    dialog.exec();
-}
-
 } // namespace
 
 void SetPrintDialogHook(PrintDialogHook hook) {
     DialogHook() = std::move(hook);
-}
-
-void SetPreviewHook(PreviewHook hook) {
-    ViewHook() = std::move(hook);
 }
 
 bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
@@ -115,14 +112,6 @@ bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
         dialog.setMinMax(1, options.PageCount);
     }
     return dialog.exec() == QDialog::Accepted;
-}
-
-void RunPreview(Report& report) {
-    if (ViewHook()) {
-        ViewHook()(report);
-        return;
-    }
-    DefaultPreview(report);
 }
 
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {
@@ -144,24 +133,37 @@ void WritePdf(const Document& document, const QString& fileName) {
     file.Finish();
 }
 
-bool PrintToPrinter(Report& report) {
-    QPrinter printer(QPrinter::HighResolution);
+bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper,
+                    int pageCount) {
     if (!report.PrinterName().empty()) {
+        if (!report.ShowPrintDialog()) {
+            // No dialog follows to choose another: a queue that would not print is refused
+            // before anything is laid out, and before Qt replaces a name it does not know.
+            print::CheckPrinterReady(report.PrinterName());
+        }
         printer.setPrinterName(QString::fromStdString(report.PrinterName()));
     }
-    SetUpPrinter(printer, PaperOf(report));
-    if (report.ShowPrintDialog()) {
-        PrintDialogOptions options;
-        options.AllowPrintToFile = report.AllowPrintToFile();
-        if (!RunPrintDialog(printer, options)) {
-            return false;
-        }
+    SetUpPrinter(printer, paper);
+    if (!report.ShowPrintDialog()) {
+        return true;
+    }
+    PrintDialogOptions options;
+    options.AllowPrintToFile = report.AllowPrintToFile();
+    options.PageCount = pageCount;
+    return RunPrintDialog(printer, options);
+}
+
+bool PrintToPrinter(Report& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PreparePrinter(printer, report, PaperOf(report), 0)) {
+        return false;
     }
     PrintReport(report, printer);
     return true;
 }
 
 void PrintReport(Report& report, QPrinter& printer) {
+    CheckQueue(printer);
     const bool range = printer.printRange() == QPrinter::PageRange;
     PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     report.Generate(sink);
@@ -169,6 +171,7 @@ void PrintReport(Report& report, QPrinter& printer) {
 }
 
 void PrintDocument(const Document& document, QPrinter& printer) {
+    CheckQueue(printer);
     const bool range = printer.printRange() == QPrinter::PageRange;
     PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     for (const Page& page : document.Pages) {

@@ -1,6 +1,6 @@
 #pragma once
 // Output devices: PDF file (no dialog), printer (through the print dialog hook), image, and the
-// preview hook used by the Screen device.
+// preview hook used by the Screen device (output.cpp).
 //
 // The two hooks exist so that tests and the application can script what a user would do:
 // SetPrintDialogHook replaces the Qt print dialog (return false to act as "Cancel"; the hook may
@@ -43,11 +43,16 @@ void RunPreview(Report& report);
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
 
 // Generates the report straight into a PDF file, one page at a time, written from the placed
-// elements with the standard PDF fonts. The file appears only once it is complete; a failure
-// leaves the file that was there before. Raises rtl::Exception when it cannot be written.
+// elements with the faces the layout measured with, embedded (subset) in the file. The file appears
+// only once it is complete; a failure leaves the file that was there before. Raises rtl::Exception
+// when it cannot be written.
 void WritePdf(Report& report, const QString& fileName);
 void WritePdf(const Document& document, const QString& fileName);
 
+// Sets `printer` up for the report: the report's printer, its paper, and the print dialog unless
+// ShowPrintDialog is off (pageCount 0 when the pages are not known yet). False when the dialog
+// was cancelled. A named printer that no dialog will let the user change must take jobs now.
+bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper, int pageCount);
 // Generates the report and prints it: printer name from the report, the print dialog unless
 // ShowPrintDialog is off. False when the dialog was cancelled.
 bool PrintToPrinter(Report& report);
@@ -55,6 +60,8 @@ bool PrintToPrinter(Report& report);
 void PrintDocument(const Document& document, QPrinter& printer);
 // Generates the report onto a printer that is set up (no dialog).
 void PrintReport(Report& report, QPrinter& printer);
+// Both print only to a queue that takes jobs now (see print/readiness.h), naming the queue in the
+// EPrintError they raise otherwise; a printer that prints into a file is not asked about.
 
 // Paints one page (0-based) into an image at `dpi`, white background.
 QImage RenderPage(const Document& document, int pageIndex, double dpi);

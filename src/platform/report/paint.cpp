@@ -1,7 +1,7 @@
 #include "report/paint.h"
 
-#include "report/elementtext.h"
 #include "report/glyphbatch.h"
+#include "report/pagewalk.h"
 #include "report/textshapes.h"
 #include "report/units.h"
 
@@ -40,7 +40,8 @@ TextPlacement Placement(TextAlignment alignment) {
     return TextPlacement::Left;
 }
 
-class PagePainter {
+// Draws a page's elements with a QPainter at `pxPerMm` device pixels to the millimetre.
+class PagePainter : public ElementDevice {
 public:
     PagePainter(QPainter& painter, double pxPerMm, QPointF origin, TextShapeCache& shapes)
         : painter_(painter), pxPerMm_(pxPerMm), origin_(origin), shapes_(shapes), glyphs_(painter) {
@@ -48,64 +49,7 @@ public:
         fontScale_ = pxPerMm * kMmPerInch / (dpi > 0 ? dpi : 72);
     }
 
-    void paint(const PlacedElement& element) {
-        const std::optional<PlacedElement> fitted = FitNumber(element);
-        const PlacedElement& e = fitted ? *fitted : element;
-        // What is gathered is drawn before anything of another kind, which keeps the painting
-        // order of overlapping elements.
-        if (e.Kind != ElementKind::Line) {
-            flushRules();
-        }
-        if (!IsText(e.Kind)) {
-            glyphs_.Flush();
-        }
-        switch (e.Kind) {
-        case ElementKind::Label:
-        case ElementKind::DBText:
-        case ElementKind::SystemVariable:
-            paintText(e);
-            break;
-        case ElementKind::Memo:
-        case ElementKind::DBMemo:
-            paintMemo(e);
-            break;
-        case ElementKind::Line:
-            paintLine(e);
-            break;
-        case ElementKind::Shape:
-            paintShape(e);
-            break;
-        case ElementKind::Image:
-            paintImage(e);
-            break;
-        }
-    }
-
-    // Draws the texts and strokes the rules gathered so far.
-    void flush() {
-        glyphs_.Flush();
-        flushRules();
-    }
-
-private:
-    void flushRules() {
-        if (rules_.empty()) {
-            return;
-        }
-        painter_.setPen(QPen(rulesColor_, rulesWidth_, Qt::SolidLine, Qt::FlatCap));
-        haveColor_ = false;
-        painter_.drawLines(rules_.data(), static_cast<int>(rules_.size()));
-        rules_.clear();
-    }
-
-    QRectF toDevice(const QRectF& mm) const {
-        return {origin_.x() + mm.left() * pxPerMm_, origin_.y() + mm.top() * pxPerMm_,
-                mm.width() * pxPerMm_, mm.height() * pxPerMm_};
-    }
-
-    double pointsToPx(double points) const { return points * kMmPerPoint * pxPerMm_; }
-
-    void useFont(const PlacedElement& e) {
+    void UseTextStyle(const PlacedElement& e) override {
         if (!haveFont_ || !(e.Font == lastFont_)) {
             lastFont_ = e.Font;
             QFont scaled = e.Font;
@@ -122,71 +66,53 @@ private:
         }
     }
 
-    void paintText(const PlacedElement& e) {
-        if (e.Text.isEmpty()) {
-            return;
-        }
-        useFont(e);
-        drawLine(e.Text, toDevice(e.Rect), e.Alignment);
-    }
-
-    // One line of text at the top of `box`: from its glyph runs when the text was shaped
-    // before, else through the painter's text drawing, which places it the same way.
-    void drawLine(const QString& text, const QRectF& box, TextAlignment alignment) {
+    // From its glyph runs when the text was shaped before, else through the painter's text
+    // drawing, which places it the same way.
+    void DrawTextLine(const QString& text, const QRectF& mm, TextAlignment alignment,
+                      bool clips) override {
+        const QRectF box = toDevice(mm);
         if (const ShapedText* shaped = shapes_.Shape(text)) {
-            const ShapedPosition position = PlaceShapedText(
-                painter_, *shaped, box, Placement(alignment), ClipsToBox(alignment));
+            const ShapedPosition position =
+                PlaceShapedText(painter_, *shaped, box, Placement(alignment), clips);
             if (!position.Clipped) {
                 glyphs_.Add(*shaped, position.Origin);
                 return;
             }
             glyphs_.Flush();
-            DrawShapedText(painter_, *shaped, box, Placement(alignment), ClipsToBox(alignment));
+            DrawShapedText(painter_, *shaped, box, Placement(alignment), clips);
             return;
         }
         glyphs_.Flush();
         int flags = QtAlignment(alignment) | Qt::AlignTop | Qt::TextSingleLine;
-        if (!ClipsToBox(alignment)) {
+        if (!clips) {
             flags |= Qt::TextDontClip;
         }
         painter_.drawText(box, flags, text);
     }
 
-    void paintMemo(const PlacedElement& e) {
-        if (e.Text.isEmpty()) {
-            return;
-        }
-        useFont(e);
-        const QStringList lines = e.Text.split(QLatin1Char('\n'));
-        QRectF line(e.Rect.left(), e.Rect.top(), e.Rect.width(), e.LineHeight);
-        for (const QString& text : lines) {
-            if (!text.isEmpty()) {
-                drawLine(text, toDevice(line), e.Alignment);
+    void EndTexts() override { glyphs_.Flush(); }
+
+    // One pen set-up for the whole run of rules.
+    void StrokeRules(const QColor& color, double weight,
+                     const std::vector<PlacedRule>& rules) override {
+        const double width = pointsToPx(weight);
+        lines_.clear();
+        for (const PlacedRule& rule : rules) {
+            const QRectF r = toDevice(rule.Rect);
+            if (rule.Vertical) {
+                const double x = r.left() + width / 2.0;
+                lines_.emplace_back(QPointF(x, r.top()), QPointF(x, r.bottom()));
+            } else {
+                const double y = r.top() + width / 2.0;
+                lines_.emplace_back(QPointF(r.left(), y), QPointF(r.right(), y));
             }
-            line.translate(0.0, e.LineHeight);
         }
+        painter_.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
+        haveColor_ = false;
+        painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     }
 
-    // Rules that follow each other with the same colour and weight (the column rules of a
-    // detail line) are stroked together, with one pen set-up.
-    void paintLine(const PlacedElement& e) {
-        const QRectF r = toDevice(e.Rect);
-        const double width = pointsToPx(e.Weight);
-        if (!rules_.empty() && (e.Color != rulesColor_ || width != rulesWidth_)) {
-            flushRules();
-        }
-        rulesColor_ = e.Color;
-        rulesWidth_ = width;
-        if (e.Vertical) {
-            const double x = r.left() + width / 2.0;
-            rules_.emplace_back(QPointF(x, r.top()), QPointF(x, r.bottom()));
-        } else {
-            const double y = r.top() + width / 2.0;
-            rules_.emplace_back(QPointF(r.left(), y), QPointF(r.right(), y));
-        }
-    }
-
-    void paintShape(const PlacedElement& e) {
+    void DrawShape(const PlacedElement& e) override {
         const QRectF r = toDevice(e.Rect);
         painter_.fillRect(r, e.Fill);
         if (e.Border) {
@@ -198,7 +124,7 @@ private:
         }
     }
 
-    void paintImage(const PlacedElement& e) {
+    void DrawImage(const PlacedElement& e) override {
         if (e.Picture.isNull()) {
             return;
         }
@@ -226,6 +152,14 @@ private:
         painter_.drawImage(target, e.Picture);
     }
 
+private:
+    QRectF toDevice(const QRectF& mm) const {
+        return {origin_.x() + mm.left() * pxPerMm_, origin_.y() + mm.top() * pxPerMm_,
+                mm.width() * pxPerMm_, mm.height() * pxPerMm_};
+    }
+
+    double pointsToPx(double points) const { return points * kMmPerPoint * pxPerMm_; }
+
     QPainter& painter_;
     double pxPerMm_;
     QPointF origin_;
@@ -236,9 +170,7 @@ private:
     QColor lastColor_;
     bool haveColor_ = false;
     GlyphBatch glyphs_;
-    std::vector<QLineF> rules_;
-    QColor rulesColor_;
-    double rulesWidth_ = 0.0;
+    std::vector<QLineF> lines_;
 };
 
 } // namespace
@@ -254,10 +186,7 @@ void PaintPage(QPainter& painter, const Page& page, double pxPerMm, QPointF orig
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     PagePainter pagePainter(painter, pxPerMm, origin, shapes);
-    for (const PlacedElement& element : page.Elements) {
-        pagePainter.paint(element);
-    }
-    pagePainter.flush();
+    WalkPage(page, pagePainter);
     painter.restore();
 }
 

@@ -1,6 +1,6 @@
 #include "report/pdfpage.h"
 
-#include "report/elementtext.h"
+#include "report/pagewalk.h"
 #include "report/pdffonts.h"
 #include "report/pdfwriter.h"
 #include "report/textmeasure.h"
@@ -41,51 +41,140 @@ bool Visible(const QColor& color) {
     return color.isValid() && color.alpha() > 0;
 }
 
-// A rule waiting to be stroked with the rules that follow it in the same colour and weight.
-struct Rule {
-    double x1, y1, x2, y2; // points, PDF coordinates
-};
-
-class PageWriter {
+// Writes a page's elements as PDF operators.
+class PageWriter : public ElementDevice {
 public:
     PageWriter(std::string& out, const PaperSize& paper, PdfFontMeasuresCache& fonts,
                PdfPageResources& resources)
         : out_(out), heightPt_(paper.Height * kPointsPerMm), fonts_(fonts), resources_(resources) {}
 
-    void write(const PlacedElement& element) {
-        const std::optional<PlacedElement> fitted = FitNumber(element);
-        const PlacedElement& e = fitted ? *fitted : element;
-        if (e.Kind != ElementKind::Line) {
-            flushRules();
+    void UseTextStyle(const PlacedElement& e) override {
+        measures_ = &fonts_.Get(e.Font);
+        // A font sized in pixels is sized at the resolution the layout measures at.
+        const double size = e.Font.pointSizeF() > 0.0 ? e.Font.pointSizeF()
+                                                      : e.Font.pixelSize() * 72.0 / kReferenceDpi;
+        if (!haveFont_ || measures_->FontIndex != fontIndex_ || size != fontSize_) {
+            resources_.UseFont(measures_->FontIndex);
+            out_ += "/F" + std::to_string(measures_->FontIndex) + ' ';
+            number(size);
+            out_ += "Tf\n";
+            fontIndex_ = measures_->FontIndex;
+            fontSize_ = size;
+            haveFont_ = true;
         }
-        if (!IsText(e.Kind)) {
+        fillColour(e.Color);
+        underline_ = e.Font.underline();
+    }
+
+    void DrawTextLine(const QString& text, const QRectF& box, TextAlignment alignment,
+                      bool clips) override {
+        encoded_.clear();
+        AppendWinAnsi(encoded_, text);
+        if (encoded_.find_first_not_of(' ') == std::string::npos) {
+            return;
+        }
+        const double width = measures_->Width(encoded_);
+        double left = box.left();
+        if (alignment == TextAlignment::Right) {
+            left = box.right() - width;
+        } else if (alignment == TextAlignment::Center) {
+            left = box.left() + (box.width() - width) / 2.0;
+        }
+        const double height = measures_->Ascent + measures_->Descent;
+        const bool fits = left >= box.left() - kFitTolerance &&
+                          left + width <= box.right() + kFitTolerance &&
+                          height <= box.height() + kFitTolerance;
+        const bool clipped = clips && !fits;
+        const double baseline = box.top() + measures_->Ascent;
+        if (clipped) {
             endText();
+            out_ += "q ";
+            rectangle(box);
+            out_ += "W n\n";
         }
-        switch (e.Kind) {
-        case ElementKind::Label:
-        case ElementKind::DBText:
-        case ElementKind::SystemVariable:
-            writeText(e);
-            break;
-        case ElementKind::Memo:
-        case ElementKind::DBMemo:
-            writeMemo(e);
-            break;
-        case ElementKind::Line:
-            writeLine(e);
-            break;
-        case ElementKind::Shape:
-            writeShape(e);
-            break;
-        case ElementKind::Image:
-            writeImage(e);
-            break;
+        resources_.UseText(measures_->FontIndex, encoded_);
+        beginText();
+        moveTextTo(x(left), y(baseline));
+        AppendLiteral(out_, encoded_);
+        out_ += " Tj\n";
+        if (underline_) {
+            endText();
+            const double top =
+                baseline + measures_->UnderlinePosition - measures_->UnderlineWidth / 2;
+            rectangle(QRectF(left, top, width, measures_->UnderlineWidth));
+            out_ += "f\n";
+        }
+        if (clipped) {
+            endText();
+            out_ += "Q\n";
         }
     }
 
-    void finish() {
-        flushRules();
+    void EndTexts() override { endText(); }
+
+    // Stroked together: one colour, one width, one path of subpaths.
+    void StrokeRules(const QColor& color, double weight,
+                     const std::vector<PlacedRule>& rules) override {
         endText();
+        strokeColour(color);
+        lineWidth(weight);
+        const double half = weight * kMmPerPoint / 2.0;
+        for (const PlacedRule& rule : rules) {
+            const QRectF& r = rule.Rect;
+            if (rule.Vertical) {
+                line(x(r.left() + half), y(r.top()), x(r.left() + half), y(r.bottom()));
+            } else {
+                line(x(r.left()), y(r.top() + half), x(r.right()), y(r.top() + half));
+            }
+        }
+        out_ += "S\n";
+    }
+
+    void DrawShape(const PlacedElement& e) override {
+        if (Visible(e.Fill)) {
+            fillColour(e.Fill);
+            rectangle(e.Rect);
+            out_ += "f\n";
+        }
+        if (e.Border && Visible(e.Color)) {
+            const double half = e.Weight * kMmPerPoint / 2.0;
+            strokeColour(e.Color);
+            lineWidth(e.Weight);
+            rectangle(e.Rect.adjusted(half, half, -half, -half));
+            out_ += "S\n";
+        }
+    }
+
+    void DrawImage(const PlacedElement& e) override {
+        if (e.Picture.isNull()) {
+            return;
+        }
+        const QRectF& r = e.Rect;
+        QRectF target = r;
+        if (!e.Stretch) {
+            const double dpm = e.Picture.dotsPerMeterX() > 0 ? e.Picture.dotsPerMeterX() : 3780;
+            const double mmPerPixel = 1000.0 / dpm;
+            target = QRectF(r.topLeft(), QSizeF(e.Picture.width() * mmPerPixel,
+                                                e.Picture.height() * mmPerPixel));
+        } else if (e.KeepAspect) {
+            QSizeF size = e.Picture.size();
+            size.scale(r.size(), Qt::KeepAspectRatio);
+            target =
+                QRectF(r.left() + (r.width() - size.width()) / 2.0,
+                       r.top() + (r.height() - size.height()) / 2.0, size.width(), size.height());
+        }
+        const std::string name = resources_.UseImage(e.Picture);
+        out_ += "q ";
+        if (!e.Stretch) {
+            rectangle(r);
+            out_ += "W n ";
+        }
+        number(target.width() * kPointsPerMm);
+        out_ += "0 0 ";
+        number(target.height() * kPointsPerMm);
+        number(x(target.left()));
+        number(y(target.bottom()));
+        out_ += "cm /" + name + " Do Q\n";
     }
 
 private:
@@ -124,6 +213,16 @@ private:
     }
     void fillColour(const QColor& color) { colour(color, fill_, haveFill_, "rg"); }
     void strokeColour(const QColor& color) { colour(color, stroke_, haveStroke_, "RG"); }
+
+    // A straight subpath from (x1, y1) to (x2, y2), points.
+    void line(double x1, double y1, double x2, double y2) {
+        number(x1);
+        number(y1);
+        out_ += "m ";
+        number(x2);
+        number(y2);
+        out_ += "l\n";
+    }
 
     void lineWidth(double points) {
         if (haveWidth_ && points == width_) {
@@ -164,179 +263,6 @@ private:
         }
     }
 
-    // --- texts ------------------------------------------------------------------------------
-
-    void useFont(const PlacedElement& e) {
-        measures_ = &fonts_.Get(e.Font);
-        // A font sized in pixels is sized at the resolution the layout measures at.
-        const double size = e.Font.pointSizeF() > 0.0 ? e.Font.pointSizeF()
-                                                      : e.Font.pixelSize() * 72.0 / kReferenceDpi;
-        if (!haveFont_ || measures_->FontIndex != fontIndex_ || size != fontSize_) {
-            resources_.UseFont(measures_->FontIndex);
-            out_ += "/F" + std::to_string(measures_->FontIndex) + ' ';
-            number(size);
-            out_ += "Tf\n";
-            fontIndex_ = measures_->FontIndex;
-            fontSize_ = size;
-            haveFont_ = true;
-        }
-        fillColour(e.Color);
-        underline_ = e.Font.underline();
-    }
-
-    void writeText(const PlacedElement& e) {
-        if (e.Text.isEmpty()) {
-            return;
-        }
-        useFont(e);
-        writeLineOfText(e.Text, e.Rect, e.Alignment);
-    }
-
-    void writeMemo(const PlacedElement& e) {
-        if (e.Text.isEmpty()) {
-            return;
-        }
-        useFont(e);
-        QRectF line(e.Rect.left(), e.Rect.top(), e.Rect.width(), e.LineHeight);
-        for (const QStringView text : QStringView(e.Text).split(QLatin1Char('\n'))) {
-            if (!text.isEmpty()) {
-                writeLineOfText(text, line, e.Alignment);
-            }
-            line.translate(0.0, e.LineHeight);
-        }
-    }
-
-    // One line of text at the top of `box`, placed by its alignment; cut at the box when it
-    // does not fit and its alignment cuts.
-    void writeLineOfText(QStringView text, const QRectF& box, TextAlignment alignment) {
-        encoded_.clear();
-        AppendWinAnsi(encoded_, text);
-        if (encoded_.find_first_not_of(' ') == std::string::npos) {
-            return;
-        }
-        const double width = measures_->Width(encoded_);
-        double left = box.left();
-        if (alignment == TextAlignment::Right) {
-            left = box.right() - width;
-        } else if (alignment == TextAlignment::Center) {
-            left = box.left() + (box.width() - width) / 2.0;
-        }
-        const double height = measures_->Ascent + measures_->Descent;
-        const bool fits = left >= box.left() - kFitTolerance &&
-                          left + width <= box.right() + kFitTolerance &&
-                          height <= box.height() + kFitTolerance;
-        const bool clipped = ClipsToBox(alignment) && !fits;
-        const double baseline = box.top() + measures_->Ascent;
-        if (clipped) {
-            endText();
-            out_ += "q ";
-            rectangle(box);
-            out_ += "W n\n";
-        }
-        resources_.UseText(measures_->FontIndex, encoded_);
-        beginText();
-        moveTextTo(x(left), y(baseline));
-        AppendLiteral(out_, encoded_);
-        out_ += " Tj\n";
-        if (underline_) {
-            endText();
-            const double top =
-                baseline + measures_->UnderlinePosition - measures_->UnderlineWidth / 2;
-            rectangle(QRectF(left, top, width, measures_->UnderlineWidth));
-            out_ += "f\n";
-        }
-        if (clipped) {
-            endText();
-            out_ += "Q\n";
-        }
-    }
-
-    // --- rules, shapes, images --------------------------------------------------------------
-
-    // Rules that follow each other with the same colour and weight (the column rules of a
-    // detail line) are stroked together.
-    void writeLine(const PlacedElement& e) {
-        const double width = e.Weight;
-        if (!rules_.empty() && (e.Color != rulesColor_ || width != rulesWidth_)) {
-            flushRules();
-        }
-        rulesColor_ = e.Color;
-        rulesWidth_ = width;
-        const QRectF& r = e.Rect;
-        const double half = width * kMmPerPoint / 2.0;
-        if (e.Vertical) {
-            rules_.push_back({x(r.left() + half), y(r.top()), x(r.left() + half), y(r.bottom())});
-        } else {
-            rules_.push_back({x(r.left()), y(r.top() + half), x(r.right()), y(r.top() + half)});
-        }
-    }
-
-    void flushRules() {
-        if (rules_.empty()) {
-            return;
-        }
-        endText();
-        strokeColour(rulesColor_);
-        lineWidth(rulesWidth_);
-        for (const Rule& rule : rules_) {
-            number(rule.x1);
-            number(rule.y1);
-            out_ += "m ";
-            number(rule.x2);
-            number(rule.y2);
-            out_ += "l\n";
-        }
-        out_ += "S\n";
-        rules_.clear();
-    }
-
-    void writeShape(const PlacedElement& e) {
-        if (Visible(e.Fill)) {
-            fillColour(e.Fill);
-            rectangle(e.Rect);
-            out_ += "f\n";
-        }
-        if (e.Border && Visible(e.Color)) {
-            const double half = e.Weight * kMmPerPoint / 2.0;
-            strokeColour(e.Color);
-            lineWidth(e.Weight);
-            rectangle(e.Rect.adjusted(half, half, -half, -half));
-            out_ += "S\n";
-        }
-    }
-
-    void writeImage(const PlacedElement& e) {
-        if (e.Picture.isNull()) {
-            return;
-        }
-        const QRectF& r = e.Rect;
-        QRectF target = r;
-        if (!e.Stretch) {
-            const double dpm = e.Picture.dotsPerMeterX() > 0 ? e.Picture.dotsPerMeterX() : 3780;
-            const double mmPerPixel = 1000.0 / dpm;
-            target = QRectF(r.topLeft(), QSizeF(e.Picture.width() * mmPerPixel,
-                                                e.Picture.height() * mmPerPixel));
-        } else if (e.KeepAspect) {
-            QSizeF size = e.Picture.size();
-            size.scale(r.size(), Qt::KeepAspectRatio);
-            target =
-                QRectF(r.left() + (r.width() - size.width()) / 2.0,
-                       r.top() + (r.height() - size.height()) / 2.0, size.width(), size.height());
-        }
-        const std::string name = resources_.UseImage(e.Picture);
-        out_ += "q ";
-        if (!e.Stretch) {
-            rectangle(r);
-            out_ += "W n ";
-        }
-        number(target.width() * kPointsPerMm);
-        out_ += "0 0 ";
-        number(target.height() * kPointsPerMm);
-        number(x(target.left()));
-        number(y(target.bottom()));
-        out_ += "cm /" + name + " Do Q\n";
-    }
-
     std::string& out_;
     double heightPt_;
     PdfFontMeasuresCache& fonts_;
@@ -358,10 +284,6 @@ private:
     bool haveStroke_ = false;
     double width_ = 0.0;
     bool haveWidth_ = false;
-
-    std::vector<Rule> rules_;
-    QColor rulesColor_;
-    double rulesWidth_ = 0.0;
 };
 
 } // namespace
@@ -369,10 +291,7 @@ private:
 void AppendPageContent(std::string& out, const Page& page, const PaperSize& paper,
                        PdfFontMeasuresCache& fonts, PdfPageResources& resources) {
     PageWriter writer(out, paper, fonts, resources);
-    for (const PlacedElement& element : page.Elements) {
-        writer.write(element);
-    }
-    writer.finish();
+    WalkPage(page, writer);
 }
 
 } // namespace report

@@ -1,7 +1,7 @@
 #pragma once
 // One generated page as the content stream of a PDF page: the same elements, in the same order
-// and at the same places as the painter draws them (see paint.cpp), written as PDF operators in
-// points from the paper's bottom-left corner.
+// and at the same places as the painter draws them (both walk the page with WalkPage, see
+// pagewalk.h), written as PDF operators in points from the paper's bottom-left corner.
 
 #include "report/page.h"
 

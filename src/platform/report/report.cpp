@@ -1,6 +1,5 @@
 #include "report/report.h"
 
-#include "report/devices.h"
 #include "report/engine.h"
 
 namespace report {
@@ -106,18 +105,6 @@ Document Report::Generate() {
     DocumentSink sink(document);
     RunReport(*this, sink);
     return document;
-}
-
-bool Report::Print() {
-    if (deviceType_ == dtPDFFile) {
-        WritePdf(*this, QString::fromStdString(textFileName_));
-        return true;
-    }
-    if (deviceType_ == dtPrinter) {
-        return PrintToPrinter(*this);
-    }
-    RunPreview(*this);
-    return true;
 }
 
 } // namespace report

@@ -231,17 +231,8 @@ bool Viewer::Print() {
         Generate();
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!report_->PrinterName().empty()) {
-        printer.setPrinterName(QString::fromStdString(report_->PrinterName()));
-    }
-    SetUpPrinter(printer, document_.Paper);
-    if (report_->ShowPrintDialog()) {
-        PrintDialogOptions options;
-        options.AllowPrintToFile = report_->AllowPrintToFile();
-        options.PageCount = PageCount();
-        if (!RunPrintDialog(printer, options)) {
-            return false;
-        }
+    if (!PreparePrinter(printer, *report_, document_.Paper, PageCount())) {
+        return false;
     }
     PrintDocument(document_, printer);
     return true;

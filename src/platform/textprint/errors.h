@@ -1,14 +1,11 @@
 #pragma once
-// The error the print kit raises when a document cannot reach its printer, port or file.
+// The text kit raises the print module's error when a document cannot reach its printer, port or
+// file.
 
-#include "rtl/exceptions.h"
+#include "print/errors.h"
 
 namespace textprint {
 
-class EPrintError : public rtl::Exception {
-public:
-    using rtl::Exception::Exception;
-    std::string ClassName() const override { return "EPrintError"; }
-};
+using print::EPrintError;
 
 } // namespace textprint

@@ -1,20 +1,19 @@
 #pragma once
-// The points where the print kit meets the user or the system, each a replaceable function so
-// that tests (and a host running without a screen) can script them:
+// The points where the text kit meets the user, each a replaceable function so that tests (and a
+// host running without a screen) can script them:
 //   showPreview    shows the preview window modally and returns when it is closed
 //                  (default: QDialog::exec);
 //   choosePrinter  asks where to print, returning the chosen target or nothing when the user
 //                  cancels (default: PrinterChoiceDialog over the spooler's queues; a file
-//                  typed there gives a port; asked from a preview, it offers a page range);
-//   showError      tells the user about an error raised inside a window of the kit, such as a
-//                  failed print from the preview (default: a critical message box);
-//   spooler        the print spooler raw jobs go to (default: CUPS).
+//                  typed there gives a port; asked from a preview, it offers a page range).
 // Replace them through ScopedHooks, which puts the previous ones back when it goes out of scope.
+// The spooler the jobs go to is the print module's (print::ScopedSpooler replaces it), and an
+// error inside a window of the kit goes the way of every other error: to the application's
+// handler, which translates it.
 
-#include "textprint/spooler.h"
+#include "print/target.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,24 +23,12 @@ namespace textprint {
 
 class TextPreviewWindow;
 
-// Where a document is printed: a spooler printer by name, or else a port (a device or file path;
-// a classic port name such as "LPT1" means the spooler's default printer).
-struct PrintTarget {
-    std::string printer;
-    std::string port;
-    // The pages to print, 1-based and inclusive; 0 in both: every page.
-    int fromPage = 0;
-    int toPage = 0;
-};
-
-// The port that keeps nothing: a run that only wants its dump or PDF prints here.
-inline constexpr const char* kPortaNula = "/dev/null";
+using print::kPortaNula;
+using print::PrintTarget;
 
 struct Hooks {
     std::function<void(TextPreviewWindow&)> showPreview;
     std::function<std::optional<PrintTarget>(QWidget* parent)> choosePrinter;
-    std::function<void(QWidget* parent, const std::string& message)> showError;
-    std::shared_ptr<RawSpooler> spooler;
 };
 
 // The hooks in force; they start as the production defaults.

@@ -1,7 +1,6 @@
 #include "textprint/previewwindow.h"
 
-#include "rtl/exceptions.h"
-#include "textprint/hooks.h"
+#include "app/guard.h"
 #include "textprint/pagecanvas.h"
 
 #include <QHBoxLayout>
@@ -115,14 +114,10 @@ void TextPreviewWindow::updateControls() {
     printButton_->setEnabled(pageCount() > 0 && print_ != nullptr);
 }
 
+// A failed print reaches the user the way every error does, through the application's handler
+// (translated, and silent for the abort), and never crosses the event loop.
 void TextPreviewWindow::print() {
-    try {
-        print_(this);
-    } catch (const rtl::EAbort&) {
-        // the silent abort ends the print without a message
-    } catch (const std::exception& e) {
-        hooks().showError(this, e.what());
-    }
+    app::Guarded([this] { print_(this); });
 }
 
 void TextPreviewWindow::keyPressEvent(QKeyEvent* event) {

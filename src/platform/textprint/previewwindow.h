@@ -22,8 +22,8 @@ class PageCanvas;
 class TextPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    // print is called with the window when the user asks to print; an exception it raises is
-    // shown through the showError hook, never passed to the event loop.
+    // print is called with the window when the user asks to print; an exception it raises goes
+    // to the application's exception handler, never to the event loop.
     TextPreviewWindow(Document doc, std::function<void(QWidget*)> print, QWidget* parent = nullptr);
 
     const Document& document() const { return doc_; }

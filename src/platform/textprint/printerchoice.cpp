@@ -1,5 +1,6 @@
 #include "textprint/printerchoice.h"
 
+#include "print/hooks.h"
 #include "textprint/previewwindow.h"
 
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ namespace textprint {
 
 namespace {
 
-QString Caption(const PrinterQueue& queue) {
+QString Caption(const print::PrinterQueue& queue) {
     QString caption = QString::fromStdString(queue.name);
     if (queue.isDefault) {
         caption += QStringLiteral(" (padrão)");
@@ -35,8 +36,8 @@ QString Caption(const PrinterQueue& queue) {
 
 } // namespace
 
-PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues, int pageCount,
-                                         QWidget* parent)
+PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<print::PrinterQueue>& queues,
+                                         int pageCount, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
     auto* layout = new QVBoxLayout(this);
@@ -44,7 +45,7 @@ PrinterChoiceDialog::PrinterChoiceDialog(const std::vector<PrinterQueue>& queues
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lstImpressoras"));
     layout->addWidget(list_, 1);
-    for (const PrinterQueue& queue : queues) {
+    for (const print::PrinterQueue& queue : queues) {
         auto* item = new QListWidgetItem(Caption(queue), list_);
         item->setData(Qt::UserRole, QString::fromStdString(queue.name));
         if (!queue.accepting || !queue.enabled) {
@@ -123,11 +124,11 @@ void PrinterChoiceDialog::addPageRange(int pageCount) {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-std::optional<PrintTarget> PrinterChoiceDialog::choice() const {
+std::optional<print::PrintTarget> PrinterChoiceDialog::choice() const {
     if (result() != QDialog::Accepted) {
         return std::nullopt;
     }
-    PrintTarget target;
+    print::PrintTarget target;
     const QString file = file_->text().trimmed();
     if (!file.isEmpty()) {
         target.port = file.toStdString();
@@ -157,9 +158,9 @@ void PrinterChoiceDialog::updateOk() {
     ok_->setEnabled(somewhere && pages);
 }
 
-std::optional<PrintTarget> ChoosePrinterFromQueues(QWidget* parent) {
+std::optional<print::PrintTarget> ChoosePrinterFromQueues(QWidget* parent) {
     const auto* preview = qobject_cast<const TextPreviewWindow*>(parent);
-    PrinterChoiceDialog dialog(hooks().spooler->Printers(), preview ? preview->pageCount() : 0,
+    PrinterChoiceDialog dialog(print::Spooler().Printers(), preview ? preview->pageCount() : 0,
                                parent);
     dialog.exec();
     return dialog.choice();

@@ -7,8 +7,8 @@
 // Object names: "lstImpressoras", "edtArquivo", "btnArquivo", "rbTodas", "rbPaginas", "spnDe",
 // "spnAte", "btnOk", "btnCancelar".
 
-#include "textprint/hooks.h"
-#include "textprint/spooler.h"
+#include "print/spooler.h"
+#include "print/target.h"
 
 #include <QDialog>
 
@@ -27,12 +27,12 @@ class PrinterChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     // pageCount 0: the pages are not known yet, and no range is offered.
-    PrinterChoiceDialog(const std::vector<PrinterQueue>& queues, int pageCount,
+    PrinterChoiceDialog(const std::vector<print::PrinterQueue>& queues, int pageCount,
                         QWidget* parent = nullptr);
 
     // The target chosen when the dialog was accepted: the file when one is typed, else the
     // selected queue; with the page range when the user chose one.
-    std::optional<PrintTarget> choice() const;
+    std::optional<print::PrintTarget> choice() const;
 
 private:
     void addPageRange(int pageCount);
@@ -49,6 +49,6 @@ private:
 
 // The choosePrinter hook of production: the dialog over the spooler's queues, with a page range
 // when parent is a preview (which knows its pages); nothing when the user cancels.
-std::optional<PrintTarget> ChoosePrinterFromQueues(QWidget* parent);
+std::optional<print::PrintTarget> ChoosePrinterFromQueues(QWidget* parent);
 
 } // namespace textprint

@@ -1,5 +1,7 @@
 #include "textprint/rawprint.h"
 
+#include "print/hooks.h"
+#include "print/readiness.h"
 #include "textprint/errors.h"
 #include "textprint/outputfile.h"
 
@@ -13,9 +15,9 @@ namespace textprint {
 
 namespace {
 
-void submitToPrinter(RawSpooler& spooler, const std::string& printer, const StreamWriter& stream,
-                     const std::string& title) {
-    CheckPrinterReady(spooler, printer);
+void submitToPrinter(print::RawSpooler& spooler, const std::string& printer,
+                     const StreamWriter& stream, const std::string& title) {
+    print::CheckPrinterReady(spooler, printer);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qorda-print-XXXXXX.prn"));
     bool written = file.open();
     if (written) {
@@ -34,24 +36,6 @@ void submitToPrinter(RawSpooler& spooler, const std::string& printer, const Stre
 
 } // namespace
 
-// A job handed to a queue that holds it would come out whenever someone enables the queue, long
-// after the user was told it failed and printed it again elsewhere: such a queue gets no job.
-void CheckPrinterReady(RawSpooler& spooler, const std::string& printer) {
-    const std::optional<PrinterQueue> queue = spooler.Queue(printer);
-    if (!queue) {
-        throw EPrintError("A impressora \"" + printer + "\" não existe.");
-    }
-    const std::string reason = queue->reason.empty() ? std::string() : " (" + queue->reason + ")";
-    if (!queue->accepting) {
-        throw EPrintError("A impressora \"" + printer + "\" não está aceitando trabalhos" + reason +
-                          ": nada foi impresso.");
-    }
-    if (!queue->enabled) {
-        throw EPrintError("A impressora \"" + printer + "\" está desativada" + reason +
-                          ": nada foi enviado a ela.");
-    }
-}
-
 bool IsClassicPortName(const std::string& port) {
     static const QRegularExpression classic(QStringLiteral("^(LPT[1-9]|COM[1-9]|PRN):?$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -59,7 +43,7 @@ bool IsClassicPortName(const std::string& port) {
 }
 
 void SendRaw(const PrintTarget& target, const StreamWriter& stream, const std::string& title) {
-    RawSpooler& spooler = *hooks().spooler;
+    print::RawSpooler& spooler = print::Spooler();
     if (!target.printer.empty()) {
         submitToPrinter(spooler, target.printer, stream, title);
         return;

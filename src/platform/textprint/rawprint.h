@@ -15,10 +15,6 @@ namespace textprint {
 // which here mean the spooler's default printer.
 bool IsClassicPortName(const std::string& port);
 
-// Raises EPrintError when the spooler does not know the printer, or the printer would not print
-// a job now: it rejects jobs, or it is disabled (it would hold the job until enabled again).
-void CheckPrinterReady(RawSpooler& spooler, const std::string& printer);
-
 // Writes a stream in pieces to whatever out leads to (see WriteEscP).
 using StreamWriter = std::function<void(const PieceBuffer::HandOn& out)>;
 

@@ -1,12 +1,12 @@
-#include "textprint/spooler.h"
+#include "print/spooler.h"
 
-#include "textprint/errors.h"
+#include "print/errors.h"
 
 #include <cups/cups.h>
 
 #include <algorithm>
 
-namespace textprint {
+namespace print {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::shared_ptr<RawSpooler> MakeCupsSpooler() {
     return std::make_shared<CupsSpooler>();
 }
 
-} // namespace textprint
+} // namespace print

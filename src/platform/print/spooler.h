@@ -1,13 +1,14 @@
 #pragma once
-// Where raw print jobs go: the system's print spooler. The kit talks to it through this small
-// interface so that tests can stand in for it (see hooks.h); production uses CUPS.
+// The system's print spooler: the queues every print path asks about before it prints, and where
+// raw jobs go. The platform talks to it through this small interface so that tests can stand in
+// for it (see ScopedSpooler in print/hooks.h); production uses CUPS.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace textprint {
+namespace print {
 
 // A printer (queue) as the spooler reports it.
 struct PrinterQueue {
@@ -39,4 +40,4 @@ public:
 
 std::shared_ptr<RawSpooler> MakeCupsSpooler();
 
-} // namespace textprint
+} // namespace print

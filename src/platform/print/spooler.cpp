@@ -1,6 +1,6 @@
-#include "textprint/spooler.h"
+#include "print/spooler.h"
 
-namespace textprint {
+namespace print {
 
 std::vector<PrinterQueue> RawSpooler::Printers() {
     const std::string printer = DefaultPrinter();
@@ -17,4 +17,4 @@ std::optional<PrinterQueue> RawSpooler::Queue(const std::string& printer) {
     return PrinterQueue{.name = printer, .isDefault = printer == DefaultPrinter()};
 }
 
-} // namespace textprint
+} // namespace print
