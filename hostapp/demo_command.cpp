@@ -183,12 +183,15 @@ int DemoCommand(const Arguments& args) {
     }
     std::cout << summary.str();
     if (const auto out = line.Value("--out")) {
+        // The demo's files are one run: a failure in any of them leaves every earlier file.
+        rtl::OutputBatch outputs;
         std::filesystem::create_directories(*out);
         const std::filesystem::path file = std::filesystem::path(*out) / "resumo.txt";
         rtl::WriteOutputFile(file.string(), summary.str());
         for (std::size_t i = 0; i < DemoMirrors().size(); ++i)
             PrintDemoMirror(path, DemoMirrors()[i], invoices[i], *out);
         PrintDemoPriceTables(path, priceTables, *out);
+        outputs.Commit();
     }
     return kExitDone;
 }

@@ -1,6 +1,7 @@
 #include "hostdatabase.h"
 
 #include "commandline.h"
+#include "datamodule/deployment.h"
 #include "db/pgconnection.h"
 #include "db/pgfault.h"
 #include "db/query.h"
@@ -64,6 +65,7 @@ private:
 
 HostDatabase::HostDatabase(const std::string& path) : database_("QORDA_HOST") {
     RefusePasswordInUri(path);
+    Deployment(); // its time limits hold for the host's server connection too
     database_.SetParam("SERVER NAME", path);
     database_.Open();
 }

@@ -7,13 +7,13 @@
 #include "commands.h"
 #include "hostdatabase.h"
 #include "pluginhost.h"
-#include "stagedoutputs.h"
 
 #include "mirror/U_Espelho_Nota_Saida.h"
 
 #include "db/pgfault.h"
 #include "db/query.h"
 #include "rtl/export.h"
+#include "rtl/outputfile.h"
 #include "textprint/hooks.h"
 #include "textprint/previewwindow.h"
 
@@ -23,6 +23,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -124,47 +126,82 @@ std::vector<long long> ParseInvoiceList(const std::string& text) {
     return invoices;
 }
 
+namespace {
+
+// How many invoices of the selection the library printed before it failed: its error guard ends
+// the document and lets the error out with the invoice query still on the failing invoice. A
+// query no longer open means the failure came before the first invoice or after the last.
+std::optional<int> InvoicesPrintedBeforeFailure(TF_Espelho_Nota_Saida& form) {
+    if (!form.Q_Imprime_Nota.Active())
+        return std::nullopt;
+    return std::max(form.Q_Imprime_Nota.RecNo() - 1, 0);
+}
+
+std::string PrintedBeforeFailureText(int invoices, int language) {
+    const std::string n = std::to_string(invoices);
+    switch (language) {
+    case 2:
+        return n + " factura(s) impresa(s) antes del fallo; ningún archivo fue reemplazado.";
+    case 3:
+        return n + " invoice(s) printed before the failure; no file was replaced.";
+    default:
+        return n + " nota(s) impressa(s) antes da falha; nenhum arquivo foi substituído.";
+    }
+}
+
+// The invoices asked for that the run will not print: not in the database, or cancelled (the
+// form's invoice query leaves those out). The library prints the others without a word.
+void WarnAboutMissingInvoices(HostDatabase& database, const std::vector<long long>& invoices) {
+    db::TQuery found(database.Name());
+    found.SQL().Add("SELECT NOTA.SEQUENCIAL_NOTA_SAIDA FROM QORDA_VEN.NOTA_SAIDA NOTA");
+    found.SQL().Add(" WHERE NOTA.CANCELADA = 0 AND NOTA.SEQUENCIAL_NOTA_SAIDA IN");
+    found.SQL().Add("       (SELECT NUMERO FROM QORDA.CLAUSULA_IN WHERE CHAVE = 1)");
+    found.Open();
+    std::set<long long> present;
+    for (; !found.Eof(); found.Next())
+        present.insert(found.Fields(0).AsInteger());
+    std::string missing;
+    for (const long long invoice : std::set<long long>(invoices.begin(), invoices.end()))
+        if (!present.contains(invoice))
+            missing += (missing.empty() ? "" : ",") + std::to_string(invoice);
+    if (!missing.empty())
+        std::cerr << "qorda-host mirror: warning: invoice(s) not found or cancelled, not printed: "
+                  << missing << "\n";
+}
+
+} // namespace
+
 MirrorResult RunMirror(const MirrorRequest& request) {
     const Firm& firm = FindFirm(request.firm);
     HostSession session(request.database, request.language, request.company);
     session.Database().WriteInvoiceSelection(request.invoices);
+    WarnAboutMissingInvoices(session.Database(), request.invoices);
 
     TF_Espelho_Nota_Saida form(session.Name());
     form.AbrirConsultasDaSelecao(request.company);
 
-    // The run's files take their places only when it was not cut off (see StagedOutputs).
-    StagedOutputs outputs;
-    MirrorRequest staged = request;
-    for (std::optional<std::string>* file : {&staged.output, &staged.dump, &staged.pdf})
-        if (*file)
-            *file = outputs.Stage(**file);
-
+    // The run's files take their places together, and only when the run succeeds.
+    rtl::OutputBatch outputs;
     PluginHost plugin;
     plugin.DBSync(session.Handle());
     // A failure is turned into the host's own error before the library is unloaded, so nothing
     // of the library is needed to report it.
     std::string failure;
-    bool cutOff = false;
+    std::optional<int> printed;
     MirrorResult result;
     try {
-        result = CallEntryPoint(plugin, firm, form, staged);
+        result = CallEntryPoint(plugin, firm, form, request);
     } catch (const std::exception& e) {
         failure = UserMessage(e, request.language);
-        cutOff = dynamic_cast<const db::EServerFault*>(&e) != nullptr;
+        printed = InvoicesPrintedBeforeFailure(form);
     }
     plugin.LibExit();
     if (failure.empty()) {
-        outputs.Publish();
+        outputs.Commit();
         return result;
     }
-    // A run that failed on its own still ended its document, whose files stand; the failure
-    // is the one to report.
-    if (!cutOff) {
-        try {
-            outputs.Publish();
-        } catch (const std::exception&) {
-        }
-    }
+    if (printed)
+        failure += "\n" + PrintedBeforeFailureText(*printed, request.language);
     throw std::runtime_error(failure);
 }
 

@@ -66,9 +66,11 @@ void EnsureHostApplication() {
 
 namespace {
 
-// The Qt application comes before anything of the host that may need it.
-const std::string& WithApplication(const std::string& path) {
+// The Qt application comes before anything of the host that may need it, and the server's
+// warnings are introduced in the session's language from the first connection on.
+const std::string& WithApplication(const std::string& path, int language) {
     EnsureHostApplication();
+    db::SetServerMessageLanguage(language);
     return path;
 }
 
@@ -80,7 +82,7 @@ std::string LoginUser() {
 } // namespace
 
 HostSession::HostSession(const std::string& path, int language, int company) try
-    : database_(WithApplication(path)) {
+    : database_(WithApplication(path, language)) {
     database_.SetSessionCompany(company);
     WriteSessionRows(database_.Name(), {path, LoginUser(), language, company});
 } catch (const db::EServerFault& fault) {

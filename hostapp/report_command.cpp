@@ -13,6 +13,7 @@
 
 #include "db/query.h"
 #include "rtl/export.h"
+#include "rtl/outputfile.h"
 
 #include <algorithm>
 #include <array>
@@ -138,6 +139,9 @@ int ReportCommand(const Arguments& args) {
     const int company = line.Integer("--company", 1, 1);
 
     HostSession session(path, language, company);
+    // The report's files (its PDF, its dump) take their places together, and only when it
+    // succeeds.
+    rtl::OutputBatch outputs;
     PluginHost plugin;
     plugin.DBSync(session.Handle());
     const auto run = reinterpret_cast<BatchReport>(plugin.Symbol("Ex_RTabelaPrecoMultiplasLote"));
@@ -148,6 +152,7 @@ int ReportCommand(const Arguments& args) {
     if (result != 0) {
         throw std::runtime_error(message.data());
     }
+    outputs.Commit();
     std::cout << (output.device == "PDF" ? "Report VEN119 written to " : "Report VEN119 sent to ")
               << output.target << "\n";
     return kExitDone;

@@ -19,7 +19,10 @@ constexpr const char* usage =
     "usage: qorda-host soap summary | soap calls UNIT | soap request UNIT OPERATION |\n"
     "       soap wsdl UNIT | soap call UNIT OPERATION --url URL [--arg NAME=VALUE]...\n";
 
-struct UsageError {};
+// Wrong usage (exit 2); a message of its own goes out before the usage text.
+struct UsageError {
+    std::string message;
+};
 
 struct UnitTotals {
     int typeClasses = 0, elementClasses = 0, arrays = 0, enumerations = 0;
@@ -59,38 +62,44 @@ int Summary(std::ostream& out) {
     return 0;
 }
 
-const soap::TBindingUnit* UnitNamed(const std::string& name, std::ostream& err) {
+// A unit or operation that does not exist is a name mistyped on the command line: wrong usage.
+const soap::TBindingUnit& UnitNamed(const std::string& name) {
     const soap::TBindingUnit* unit = soap::FindBindingUnit(name.c_str());
     if (unit == nullptr) {
-        err << "Unknown binding unit '" << name << "'\n";
+        throw UsageError{"Unknown binding unit '" + name + "'"};
     }
-    return unit;
+    return *unit;
 }
 
-int Calls(const std::string& name, std::ostream& out, std::ostream& err) {
-    if (UnitNamed(name, err) == nullptr) {
-        return 1;
+const soaprt::TMethodDesc& OperationNamed(const soap::TBindingUnit& unit,
+                                          const std::string& operation) {
+    const soaprt::TInterfaceInfo& intf = unit.intf();
+    const soaprt::TInterfaceEntry* entry = soaprt::InvRegistry().FindInterface(intf.name);
+    const soaprt::TMethodDesc* method =
+        entry == nullptr ? nullptr : entry->FindMethodDesc(operation);
+    if (method == nullptr) {
+        throw UsageError{"Interface " + std::string(intf.name) + " has no operation " + operation};
     }
+    return *method;
+}
+
+int Calls(const std::string& name, std::ostream& out) {
+    UnitNamed(name);
     for (const soaprt::TRegistrationCall& call : soaprt::RegistrationCalls(name)) {
         out << call.Text() << "\n";
     }
     return 0;
 }
 
-int Request(const std::string& name, const std::string& operation, std::ostream& out,
-            std::ostream& err) {
-    const soap::TBindingUnit* unit = UnitNamed(name, err);
-    if (unit == nullptr) {
-        return 1;
-    }
-    out << soaprt::WriteEmptyRequest(unit->intf(), operation);
+int Request(const std::string& name, const std::string& operation, std::ostream& out) {
+    const soap::TBindingUnit& unit = UnitNamed(name);
+    OperationNamed(unit, operation);
+    out << soaprt::WriteEmptyRequest(unit.intf(), operation);
     return 0;
 }
 
-int Wsdl(const std::string& name, std::ostream& out, std::ostream& err) {
-    if (UnitNamed(name, err) == nullptr) {
-        return 1;
-    }
+int Wsdl(const std::string& name, std::ostream& out) {
+    UnitNamed(name);
     out << soap::UnitWsdl(name);
     return 0;
 }
@@ -126,17 +135,9 @@ CallOptions ParseCallOptions(const std::vector<std::string>& words) {
 // of the unit (the environment), never from the command line, where other users could read them.
 int Call(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     CallOptions options = ParseCallOptions(words);
-    const soap::TBindingUnit* unit = UnitNamed(words[1], err);
-    if (unit == nullptr) {
-        return 1;
-    }
-    const soaprt::TInterfaceInfo& intf = unit->intf();
-    const soaprt::TInterfaceEntry* entry = soaprt::InvRegistry().FindInterface(intf.name);
-    const soaprt::TMethodDesc* method = entry->FindMethodDesc(words[2]);
-    if (method == nullptr) {
-        err << "Interface " << intf.name << " has no operation " << words[2] << "\n";
-        return 1;
-    }
+    const soap::TBindingUnit& unit = UnitNamed(words[1]);
+    const soaprt::TInterfaceInfo& intf = unit.intf();
+    const soaprt::TMethodDesc* method = &OperationNamed(unit, words[2]);
     std::vector<soaprt::TOwnedValue> owned(method->params.size());
     std::vector<soaprt::TValue> args;
     for (std::size_t i = 0; i < method->params.size(); ++i) {
@@ -152,7 +153,7 @@ int Call(const std::vector<std::string>& words, std::ostream& out, std::ostream&
         err << words[2] << " has no parameter " << options.args.begin()->first << "\n";
         return 1;
     }
-    soaprt::THTTPSettings settings = soap::ReadEndpointSettings(unit->name, {});
+    soaprt::THTTPSettings settings = soap::ReadEndpointSettings(unit.name, {});
     settings.url = options.url;
     try {
         const soaprt::TOwnedValue result = soaprt::Invoke(intf, method->name, args, settings);
@@ -182,16 +183,19 @@ int RunSoapCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return Summary(out);
         }
         if (verb == "calls") {
-            return Calls(args[1], out, err);
+            return Calls(args[1], out);
         }
         if (verb == "wsdl") {
-            return Wsdl(args[1], out, err);
+            return Wsdl(args[1], out);
         }
         if (verb == "call") {
             return Call(args, out, err);
         }
-        return Request(args[1], args[2], out, err);
-    } catch (const UsageError&) {
+        return Request(args[1], args[2], out);
+    } catch (const UsageError& wrong) {
+        if (!wrong.message.empty()) {
+            err << wrong.message << "\n";
+        }
         err << usage;
         return 2;
     } catch (const std::exception& e) {

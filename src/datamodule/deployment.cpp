@@ -18,6 +18,22 @@ void Override(std::string& value, const char* variable) {
     }
 }
 
+// A limit in whole seconds (0 allowed); anything else keeps what was there.
+void Seconds(int& value, const std::string& text) {
+    const std::string trimmed = rtl::Trim(text);
+    if (trimmed.empty() || trimmed.size() > 6 ||
+        trimmed.find_first_not_of("0123456789") != std::string::npos) {
+        return;
+    }
+    value = std::stoi(trimmed);
+}
+
+void SecondsFrom(int& value, const char* variable) {
+    if (const char* text = std::getenv(variable); text != nullptr) {
+        Seconds(value, text);
+    }
+}
+
 } // namespace
 
 DeploymentSettings ReadDeploymentSettings(const std::filesystem::path& file) {
@@ -31,11 +47,17 @@ DeploymentSettings ReadDeploymentSettings(const std::filesystem::path& file) {
         settings.userName = rtl::Trim(lines.Values("USER NAME"));
         settings.password = lines.Values("PASSWORD");
         settings.rolePassword = lines.Values("ROLE PASSWORD");
+        Seconds(settings.limits.connectTimeout, lines.Values("CONNECT TIMEOUT"));
+        Seconds(settings.limits.keepalivesIdle, lines.Values("KEEPALIVES"));
+        Seconds(settings.limits.statementTimeout, lines.Values("STATEMENT TIMEOUT"));
     }
     Override(settings.serverName, "QORDA_SERVER_NAME");
     Override(settings.userName, "QORDA_USER_NAME");
     Override(settings.password, "QORDA_PASSWORD");
     Override(settings.rolePassword, "QORDA_ROLE_PASSWORD");
+    SecondsFrom(settings.limits.connectTimeout, "QORDA_CONNECT_TIMEOUT");
+    SecondsFrom(settings.limits.keepalivesIdle, "QORDA_KEEPALIVES");
+    SecondsFrom(settings.limits.statementTimeout, "QORDA_STATEMENT_TIMEOUT");
     return settings;
 }
 
@@ -49,7 +71,11 @@ std::filesystem::path DeploymentSettingsFile() {
 }
 
 const DeploymentSettings& Deployment() {
-    static const DeploymentSettings settings = ReadDeploymentSettings(DeploymentSettingsFile());
+    static const DeploymentSettings settings = [] {
+        DeploymentSettings read = ReadDeploymentSettings(DeploymentSettingsFile());
+        db::SetServerLimits(read.limits);
+        return read;
+    }();
     return settings;
 }
 

@@ -13,7 +13,7 @@
 namespace mirror::polvaris {
 namespace {
 
-// Fiscal classifications of the invoice's products, read once per invoice.
+// Fiscal classifications of the invoice's products in code order, read once per invoice.
 constexpr const char* kSqlClassificacao[] = {
     " SELECT /*PRG#6197*/ DISTINCT CF.Codigo_Classificacao Codigo_Classificacao, ",
     "        CF.CODIGO_NCM Classificacao_Fiscal ",
@@ -23,6 +23,9 @@ constexpr const char* kSqlClassificacao[] = {
     "  WHERE CF.Id_Classificacao_Fiscal          = P.Id_Classificacao_Fiscal ",
     "    AND P.Sequencial_Produto                = NS.Sequencial_Produto ",
     "    AND NS.SEQUENCIAL_NOTA_SAIDA            = :SEQ_NOTA ",
+    // Without an order each engine returns the rows in an order of its own, and the first
+    // eight are the ones printed: the same invoice printed differently from engine to engine.
+    "  ORDER BY CF.Codigo_Classificacao, CF.CODIGO_NCM ",
 };
 
 // What one invoice keeps while it prints; the next invoice starts afresh.

@@ -1,5 +1,6 @@
 // Ex_RTabelaPrecoMultiplasLote: the multiple price tables report (VEN119) for scheduled jobs,
-// with no window, on the connection bound by DBSync.
+// with no window, on the connection bound by DBSync (or, after a DBSync with a null handle, the
+// library's own connection opened with the parameter list DBSync stored).
 //
 //   int Ex_RTabelaPrecoMultiplasLote(const char* filtros, const char* dispositivo,
 //                                    const char* destino, char* mensagem, int tamanhoMensagem);
@@ -44,8 +45,13 @@ void Copiar(const std::string& texto, char* mensagem, int tamanho) {
 }
 
 void Executar(const char* filtros, const char* dispositivo, const char* destino) {
-    if (DataModule_Library == nullptr || !DataModule_Library->Database1.Connected()) {
-        throw std::runtime_error("A biblioteca não está ligada ao banco de dados (DBSync).");
+    if (DataModule_Library == nullptr) {
+        throw std::runtime_error("A biblioteca não está carregada (LibExit já foi chamado).");
+    }
+    // After a DBSync with a null handle nothing is bound: like every query of the library, the
+    // report opens the library's own connection with the parameter list DBSync stored.
+    if (!DataModule_Library->Database1.Connected()) {
+        DataModule_Library->Database1.Open();
     }
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         throw std::runtime_error("O relatório precisa da aplicação gráfica do host.");

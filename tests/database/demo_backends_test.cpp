@@ -14,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,14 +51,6 @@ std::string WithoutTimeStamps(std::string pdf) {
         }
     }
     return pdf;
-}
-
-// Polvaris lists the invoice's fiscal classifications ("05-02071300", at most eight) from a
-// SELECT DISTINCT without ORDER BY: each engine returns them in an order of its own, as Oracle
-// does, so which ones print and where differs. Everything around them must not.
-std::string WithoutClassifications(const std::string& text) {
-    static const std::regex code(R"(\d\d-\d{8})");
-    return std::regex_replace(text, code, "**-********");
 }
 
 // The summary's first line names the database the run read.
@@ -128,12 +119,7 @@ TEST(DemoOnBothEngines, WritesTheSameFiles) {
     for (const auto& name : names) {
         std::string embedded = ReadFile(runs[0].out / name);
         std::string onServer = ReadFile(runs[1].out / name);
-        if (name == "espelho_polvaris.pdf")
-            continue; // draws the texts compared in its page dump, in font subsets of their own
-        if (name.starts_with("espelho_polvaris.")) {
-            embedded = WithoutClassifications(embedded);
-            onServer = WithoutClassifications(onServer);
-        } else if (name.ends_with(".pdf")) {
+        if (name.ends_with(".pdf")) {
             embedded = WithoutTimeStamps(embedded);
             onServer = WithoutTimeStamps(onServer);
         } else if (name == "resumo.txt") {

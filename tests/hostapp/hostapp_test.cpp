@@ -3,6 +3,7 @@
 #include "childprocess.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QFile>
@@ -45,6 +46,27 @@ protected:
     static void TearDownTestSuite() { folder_.reset(); }
     static HostRun Sql(const QStringList& rest) {
         return Host(QStringList{"sql", "--db", path_} + rest);
+    }
+    // The rows of a statement run on the file by a plain client (no dialect, no session of its
+    // own), one line each, columns joined by '|'.
+    static std::string FileRows(const std::string& sql) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(path_.toStdString().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> file(raw, sqlite3_close);
+        std::string rows;
+        const auto append = [](void* out, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            for (int c = 0; c < columns; ++c)
+                text += (c > 0 ? "|" : "") + std::string(values[c] ? values[c] : "");
+            text += "\n";
+            return 0;
+        };
+        char* error = nullptr;
+        if (sqlite3_exec(file.get(), sql.c_str(), append, &rows, &error) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << (error ? error : "");
+            sqlite3_free(error);
+        }
+        return rows;
     }
 
     static std::unique_ptr<QTemporaryDir> folder_;
@@ -98,21 +120,24 @@ TEST_F(HostCommands, DeletesExactlyTheHandOverRows) {
                              "delete qorda.qorda_session where name like '*BDE*%'",
                              "select name from qorda.qorda_session order by n_value"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "2 row(s) affected\nN\n6\n2 row(s) affected\n"
-              "NAME\nPRG#ULTIMA_TELA\nSESSAO*BDE*ANTERIOR\n*bde*LANGUAGE\nVERSAO_CLIENTE\n");
+    // A session sees its own hand-over rows only, as on a server: the rows the demo keeps in
+    // the file are not its own.
+    EXPECT_EQ(run.out, "2 row(s) affected\nN\n2\n2 row(s) affected\nNAME\n");
+    EXPECT_EQ(FileRows("SELECT NAME FROM \"QORDA.QORDA_SESSION\" ORDER BY N_VALUE"),
+              "PRG#ULTIMA_TELA\nSESSAO*BDE*ANTERIOR\n*bde*LANGUAGE\nVERSAO_CLIENTE\n");
 }
 
 TEST_F(HostCommands, SessionBindsThePluginAndTheRowsAreConsumed) {
     const HostRun session = Host({"session", "--db", path_, "--language", "3", "--company", "2"});
     ASSERT_EQ(session.exitCode, 0) << session.err;
     EXPECT_TRUE(Contains(session.out, "language 3")) << session.out;
-    const HostRun rows = Sql({"select count(*) N from qorda.qorda_session where name like "
-                              "'*BDE*%'",
-                              "select count(*) N from qorda.qorda_session"});
-    ASSERT_EQ(rows.exitCode, 0) << rows.err;
-    // The demo's own rows that are not hand-over rows stay.
-    EXPECT_EQ(rows.out, "N\n0\nN\n4\n");
+    // Nothing of the session is left in the file, and the demo's own rows that are not
+    // hand-over rows stay.
+    EXPECT_EQ(FileRows("SELECT count(*) FROM \"QORDA.QORDA_SESSION\" WHERE NAME LIKE "
+                       "'*BDE*%'"),
+              "1\n"); // "*bde*LANGUAGE": the marker is upper case
+    EXPECT_EQ(FileRows("SELECT count(*) FROM \"QORDA.QORDA_SESSION\""), "4\n");
+    EXPECT_EQ(FileRows("SELECT count(*) FROM \"QORDA.CLAUSULA_IN\""), "0\n");
 }
 
 TEST_F(HostCommands, ParametersBindAsNumbersOrText) {

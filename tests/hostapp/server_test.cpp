@@ -1,5 +1,5 @@
-// qorda-host against a PostgreSQL server: init-db, statements, two mirror runs at the same time
-// on one server, and the faults a server brings (down, a password on the command line).
+// qorda-host against a PostgreSQL server: init-db, statements, and the faults a server brings
+// (down, a password on the command line). Many workstations at once: workstations_test.cpp.
 
 #include "childprocess.h"
 #include "hostarguments.h"
@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,11 +34,6 @@ HostRun Host(const QStringList& args) {
     return Finish(process);
 }
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -55,6 +49,7 @@ protected:
         const HostRun created = Host({"init-db", "--db", QString::fromStdString(scratch->Uri())});
         ASSERT_EQ(created.exitCode, 0) << created.err;
         EXPECT_FALSE(Contains(created.out + created.err, scratch->Uri()));
+        EXPECT_EQ(created.err, "") << "init-db says nothing on standard error";
         folder_ = std::make_unique<QTemporaryDir>();
         ASSERT_EQ(Host({"init-db", "--db", folder_->filePath("demo.db")}).exitCode, 0);
         scratch_ = std::move(scratch);
@@ -78,37 +73,11 @@ TEST_F(ServerHost, StatementsRunOnTheServerAsOnTheFile) {
     const HostRun again = Host({"init-db", "--db", Uri()});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(Contains(again.err, "--force")) << again.err;
-}
-
-TEST_F(ServerHost, TwoMirrorRunsAtOnceEachPrintTheirOwnInvoices) {
-    const QString pick = "select sequencial_nota_saida from qorda_ven.nota_saida where "
-                         "codigo_empresa = 1 and cancelada = 0 order by nota_saida";
-    const HostRun invoices = Host({"sql", "--db", File(), pick});
-    const QStringList numbers =
-        QString::fromStdString(invoices.out).split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(numbers.size(), 5);
-    const QString first = numbers[1] + "," + numbers[2];
-    const QString second = numbers[3] + "," + numbers[4];
-    const auto mirror = [](const QString& db, const QString& chosen, const QString& dump) {
-        return QStringList{"mirror", "morvelo", "--db", db, "--invoices", chosen, "--dump", dump};
-    };
-    const QString a = folder_->filePath("a.json");
-    const QString b = folder_->filePath("b.json");
-    // Both selections are written to QORDA.CLAUSULA_IN on the same server at the same time.
-    auto runA = Start(mirror(Uri(), first, a));
-    auto runB = Start(mirror(Uri(), second, b));
-    const HostRun doneA = Finish(runA);
-    const HostRun doneB = Finish(runB);
-    ASSERT_EQ(doneA.exitCode, 0) << doneA.err;
-    ASSERT_EQ(doneB.exitCode, 0) << doneB.err;
-    const QString fileA = folder_->filePath("file_a.json");
-    const QString fileB = folder_->filePath("file_b.json");
-    ASSERT_EQ(Host(mirror(File(), first, fileA)).exitCode, 0);
-    ASSERT_EQ(Host(mirror(File(), second, fileB)).exitCode, 0);
-    EXPECT_FALSE(Read(a).isEmpty());
-    EXPECT_EQ(Read(a), Read(fileA));
-    EXPECT_EQ(Read(b), Read(fileB));
-    EXPECT_NE(Read(a), Read(b));
+    // Over the schemas it made before, the server's notices ("already exists, skipping") are
+    // not the user's business: nothing of them reaches standard error.
+    const HostRun forced = Host({"init-db", "--db", Uri(), "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(forced.err, "");
 }
 
 TEST(ServerHostFaults, ADownServerOrAPasswordOnTheCommandLine) {

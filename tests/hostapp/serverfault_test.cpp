@@ -196,6 +196,10 @@ TEST_F(ServerFaults, AServerThatIsDownOrRefusesTheLoginFailsTheRunInTheSessionLa
     const std::string role = "qorda_sem_login_" + scratch_->Name();
     const Admin admin(uri);
     admin.Run("CREATE ROLE " + role + " NOLOGIN");
+    // A database closed to new connections (maintenance): not a login problem.
+    const auto server = peers::PostgresUri();
+    const peers::ScratchDatabase closed(*server);
+    admin.Run("ALTER DATABASE " + closed.Name() + " ALLOW_CONNECTIONS false");
     const struct {
         const char* what;
         std::string uri;
@@ -211,6 +215,8 @@ TEST_F(ServerFaults, AServerThatIsDownOrRefusesTheLoginFailsTheRunInTheSessionLa
          "O servidor do banco de dados recusou o acesso"},
         {"unknown database, English", peers::WithDatabase(uri, "qorda_nao_existe"), 3,
          "The database server refused the login"},
+        {"database not accepting connections, Spanish", closed.Uri(), 2,
+         "El servidor de la base de datos no está aceptando conexiones"},
     };
     const std::vector<std::string> before = admin.Contents();
     for (const auto& c : cases) {

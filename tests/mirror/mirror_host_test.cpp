@@ -100,11 +100,11 @@ TEST_F(MirrorHostTest, DumpHasTheInvoiceNumberOnEveryPage) {
     EXPECT_EQ(bytes.substr(0, 2), "\x1b@");
     EXPECT_EQ(bytes.back(), '\f');
 
-    // The selection stays as the host wrote it.
+    // The selection belonged to the host's session, as on a server: another session (this
+    // one) finds none of it in the file.
     RunHost({"sql", "--db", database_, "select count(*) from qorda.clausula_in where chave = 1"},
             &output);
-    EXPECT_NE(output.find("\n" + std::to_string(expectedPages) + "\n"), std::string::npos)
-        << output;
+    EXPECT_NE(output.find("\n0\n"), std::string::npos) << output;
 }
 
 TEST_F(MirrorHostTest, CancelledPrintDialogWritesNothing) {
@@ -228,9 +228,9 @@ TEST_F(MirrorHostTest, OutputsLandWhereTheirPathsLead) {
               1)
         << output;
     EXPECT_NE(output.find("não tem páginas"), std::string::npos) << output;
-    EXPECT_EQ(mirrortest::ReadFile(prn), "");
-    EXPECT_EQ(mirrortest::ReadFile(dump), "{\"pages\":[]}\n");
-    EXPECT_FALSE(fs::exists(pdf));
+    // The run failed: every earlier output stays as it was.
+    for (const fs::path& earlier : {prn, dump, pdf})
+        EXPECT_EQ(mirrortest::ReadFile(earlier), "an earlier run's output") << earlier;
 }
 
 } // namespace

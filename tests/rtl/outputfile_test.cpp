@@ -259,4 +259,99 @@ TEST(OutputFile, RemovingAnOutputFollowsLinksAndSparesDevicesAndTheDatabase) {
     fs::remove_all(dir);
 }
 
+// --- a run's batch ----------------------------------------------------------------------------
+
+struct BatchFolder {
+    BatchFolder() {
+        char pattern[] = "/tmp/qorda-outputbatch-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        writeFile(dir / "out.prn", "old stream");
+        writeFile(dir / "out.json", "old dump");
+        writeFile(dir / "out.pdf", "old pdf");
+    }
+    ~BatchFolder() { fs::remove_all(dir); }
+    std::string operator/(const char* name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+// Until the batch commits, every file of the run is complete beside its name and none replaces
+// an old one; the removal of an output waits likewise; a file written on another thread (the
+// page dump is) joins the same batch; then they all take their places at once.
+TEST(OutputBatch, FilesTakeTheirPlacesTogetherOnCommit) {
+    const BatchFolder folder;
+    rtl::OutputBatch batch;
+    EXPECT_TRUE(batch.Outer());
+    rtl::WriteOutputFile(folder / "out.prn", "new stream");
+    std::async(std::launch::async, [&] {
+        rtl::WriteOutputFile(folder / "out.json", "new dump");
+    }).get();
+    rtl::RemoveOutputFile(folder / "out.pdf");
+    rtl::WriteOutputFile(folder / "made.txt", "first");
+    rtl::WriteOutputFile(folder / "made.txt", "second"); // the last write of a file counts
+    EXPECT_EQ(readAll(folder.dir / "out.prn"), "old stream");
+    EXPECT_EQ(readAll(folder.dir / "out.json"), "old dump");
+    EXPECT_EQ(readAll(folder.dir / "out.pdf"), "old pdf");
+    EXPECT_FALSE(fs::exists(folder.dir / "made.txt"));
+    EXPECT_EQ(namesIn(folder.dir).size(), 6u) << "three ready files wait beside the old ones";
+
+    batch.Commit();
+    EXPECT_EQ(readAll(folder.dir / "out.prn"), "new stream");
+    EXPECT_EQ(readAll(folder.dir / "out.json"), "new dump");
+    EXPECT_EQ(readAll(folder.dir / "made.txt"), "second");
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"made.txt", "out.json", "out.prn"}));
+}
+
+// A run that fails drops its batch: the old files stay, nothing is left beside them, and a
+// batch opened inside the run's (a report the demo runs) commits nothing of its own.
+TEST(OutputBatch, ADroppedBatchLeavesEveryOldFile) {
+    const BatchFolder folder;
+    {
+        rtl::OutputBatch run;
+        rtl::WriteOutputFile(folder / "out.prn", "new stream");
+        {
+            rtl::OutputBatch inner;
+            EXPECT_FALSE(inner.Outer());
+            rtl::WriteOutputFile(folder / "out.json", "new dump");
+            rtl::RemoveOutputFile(folder / "out.pdf");
+            inner.Commit();
+        }
+        EXPECT_EQ(readAll(folder.dir / "out.json"), "old dump");
+    }
+    EXPECT_EQ(readAll(folder.dir / "out.prn"), "old stream");
+    EXPECT_EQ(readAll(folder.dir / "out.json"), "old dump");
+    EXPECT_EQ(readAll(folder.dir / "out.pdf"), "old pdf");
+    EXPECT_EQ(namesIn(folder.dir), (std::set<std::string>{"out.json", "out.pdf", "out.prn"}));
+
+    // Without a batch the writer replaces at once, as before.
+    rtl::WriteOutputFile(folder / "out.prn", "at once");
+    EXPECT_EQ(readAll(folder.dir / "out.prn"), "at once");
+}
+
+// A device cannot wait: it is written as the bytes come. A failure while the batch commits names
+// the user's file, not the file written beside it.
+TEST(OutputBatch, DevicesAreWrittenAtOnceAndACommitFailureNamesTheUsersFile) {
+    const BatchFolder folder;
+    ::mkfifo((folder.dir / "port").c_str(), 0600);
+    std::future<std::string> reader =
+        std::async(std::launch::async, [&] { return readAll(folder.dir / "port"); });
+    rtl::OutputBatch batch;
+    rtl::WriteOutputFile(folder / "port", "to the printer");
+    EXPECT_EQ(reader.get(), "to the printer");
+
+    rtl::WriteOutputFile(folder / "out.json", "new dump");
+    fs::remove(folder.dir / "out.json");
+    fs::create_directory(folder.dir / "out.json"); // taken by a folder meanwhile
+    fs::create_directory(folder.dir / "out.json" / "inside");
+    try {
+        batch.Commit();
+        ADD_FAILURE() << "the commit over a folder succeeded";
+    } catch (const rtl::EOutputFile& e) {
+        EXPECT_NE(e.Message().find("\"" + (folder / "out.json") + "\""), std::string::npos)
+            << e.Message();
+        EXPECT_EQ(e.Message().find(".tmp"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(namesIn(folder.dir),
+              (std::set<std::string>{"out.json", "out.pdf", "out.prn", "port"}));
+}
+
 } // namespace

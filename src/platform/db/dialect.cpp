@@ -9,9 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace db {
 namespace {
+
+// How long a statement waits for another connection's write to end (a long mirror run's
+// selection, a price list's export) before it fails.
+constexpr int kBusyTimeoutMs = 30000;
 
 std::mutex& ProviderMutex() {
     static std::mutex mutex;
@@ -46,6 +52,81 @@ void Probe(sqlite3* connection, const std::string& path) {
     throw EDatabaseError("Cannot open database '" + path + "': " + reason, "");
 }
 
+// --- a session's own rows on a shared file ---------------------------------------------------
+//
+// The invoice selection and the session hand-over rows belong to the session that wrote them, as
+// on the server. Each connection gets a temporary table of the same name, which the engine finds
+// before the file's table: two workstations on one file never see each other's rows, and the
+// statements stay as they are. Rows already in the file's table were written by a host without
+// the dialect (before its DBSync, or by a plain client); the connection that binds takes them
+// over into its own table.
+
+struct SessionTable {
+    const char* name;
+    const char* claimed; // which rows of the file's table a binding connection takes over
+};
+
+constexpr SessionTable kSessionTables[] = {
+    {"QORDA.CLAUSULA_IN", "1 = 1"},
+    {"QORDA.QORDA_SESSION", "substr(NAME, 1, 5) = '*BDE*'"},
+};
+
+// One text column of each row of a statement (no parameters, texts from the file's catalogue).
+std::vector<std::string> Texts(sqlite3* connection, const std::string& sql) {
+    std::vector<std::string> texts;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        return texts;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        if (const auto* text = sqlite3_column_text(statement, 0))
+            texts.emplace_back(reinterpret_cast<const char*>(text));
+    sqlite3_finalize(statement);
+    return texts;
+}
+
+bool Exec(sqlite3* connection, const std::string& sql) {
+    return sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string Quoted(const char* name) {
+    return std::string("\"") + name + "\"";
+}
+
+// The file's table, its indexes and its rows as the temporary table's: the same definition with
+// TEMP, each index of the file's table on it.
+void ShadowSessionTable(sqlite3* connection, const SessionTable& table) {
+    const std::string name = Quoted(table.name);
+    const auto definition = Texts(connection, std::string("SELECT sql FROM main.sqlite_master "
+                                                          "WHERE type = 'table' AND name = '") +
+                                                  table.name + "'");
+    if (definition.empty() || !definition.front().starts_with("CREATE TABLE "))
+        return; // a file without the schema (yet): nothing to shadow
+    if (!Exec(connection, "CREATE TEMP TABLE " + definition.front().substr(13)))
+        return;
+    for (const std::string& index :
+         Texts(connection, std::string("SELECT sql FROM main.sqlite_master WHERE type = 'index' "
+                                       "AND sql IS NOT NULL AND tbl_name = '") +
+                               table.name + "'"))
+        if (index.starts_with("CREATE INDEX \""))
+            Exec(connection, "CREATE INDEX temp." + index.substr(13));
+    const std::string stray = "SELECT 1 FROM main." + name + " WHERE " + table.claimed;
+    if (Texts(connection, "SELECT count(*) FROM (" + stray + " LIMIT 1)") !=
+        std::vector<std::string>{"1"})
+        return;
+    // Taken over whole or not at all; a file that cannot be written keeps them.
+    const bool alone = sqlite3_get_autocommit(connection) != 0;
+    if (!Exec(connection, alone ? "BEGIN IMMEDIATE" : "SAVEPOINT qorda_session_rows"))
+        return;
+    const bool moved = Exec(connection, "INSERT INTO temp." + name + " SELECT * FROM main." + name +
+                                            " WHERE " + table.claimed) &&
+                       Exec(connection, "DELETE FROM main." + name + " WHERE " + table.claimed);
+    if (alone)
+        Exec(connection, moved ? "COMMIT" : "ROLLBACK");
+    else
+        Exec(connection, moved ? "RELEASE qorda_session_rows"
+                               : "ROLLBACK TO qorda_session_rows; RELEASE qorda_session_rows");
+}
+
 } // namespace
 
 void ConnectionCloser::operator()(sqlite3* connection) const {
@@ -67,7 +148,7 @@ ConnectionPtr OpenConnection(const std::string& path, bool create) {
                                  "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)),
                              "");
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     Probe(raw, path);
     if (!memory)
         rtl::ProtectFile(raw, path); // no output may replace the open database
@@ -89,6 +170,11 @@ void detail::InstallDialect(sqlite3* connection, ConnectionState& state) {
         // DUAL: Oracle's one-row table, per connection so any file works.
         sqlite3_exec(connection, "CREATE TEMP VIEW IF NOT EXISTS DUAL(DUMMY) AS SELECT 'X'",
                      nullptr, nullptr, nullptr);
+        // Workstations share the file: a writer waits for another's transaction to end instead
+        // of failing with "database is locked" (a host's own handle included).
+        sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+        for (const SessionTable& table : kSessionTables)
+            ShadowSessionTable(connection, table);
         state.dialectInstalled = true;
     }
     if (state.serverObjectsInstalled != detail::ServerObjectGeneration())

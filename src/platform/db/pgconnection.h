@@ -18,6 +18,22 @@ struct PgCloser {
 };
 using PgConnectionPtr = std::unique_ptr<PGconn, PgCloser>;
 
+// Time limits of a server connection, so that a server that stops answering never holds a
+// workstation for ever. Given to libpq ahead of the URI: a URI's own connect_timeout,
+// keepalives_idle or options win.
+struct ServerLimits {
+    int connectTimeout = 10;  // seconds to wait for the server to answer a connection; 0: no limit
+    int keepalivesIdle = 60;  // seconds of silence on a TCP connection before the first probe
+                              // (then every 10 s, 3 unanswered end it); 0 turns keepalives off
+    int statementTimeout = 0; // seconds the server lets one statement run; 0: no limit
+};
+void SetServerLimits(const ServerLimits& limits);
+ServerLimits CurrentServerLimits();
+
+// The language (1 Portuguese, 2 Spanish, 3 English) of the texts that introduce a server's
+// warnings on standard error.
+void SetServerMessageLanguage(int language);
+
 // Whether a SERVER NAME (or --db) names a server rather than a SQLite file.
 bool IsServerUri(std::string_view name);
 
@@ -30,7 +46,9 @@ PgConnectionPtr OpenServerConnection(const std::string& uri, const std::string& 
 bool UriHasPassword(const std::string& uri);
 
 // Sets up a connection the host opened (and OpenServerConnection's own): search path, date
-// style, encoding. Raises EDatabaseError when the server refuses.
+// style, encoding, and the server's notices routed through the layer (a warning goes to standard
+// error as a translated line with the server's text below it; a notice, such as "already
+// exists, skipping", is not shown). Raises EDatabaseError when the server refuses.
 void PrepareServerSession(PGconn* connection);
 
 // Whether `handle` is a server connection set up by PrepareServerSession in this process (a

@@ -12,8 +12,8 @@ struct FaultTexts {
     std::array<std::string, kLanguages> texts; // Portuguese, Spanish, English
 };
 
-const std::array<FaultTexts, 3>& Table() {
-    static const std::array<FaultTexts, 3> table{{
+const std::array<FaultTexts, 6>& Table() {
+    static const std::array<FaultTexts, 6> table{{
         {ServerFault::Unreachable,
          {"Não foi possível conectar ao servidor do banco de dados: ele não está em execução ou "
           "não pode ser alcançado.",
@@ -34,6 +34,27 @@ const std::array<FaultTexts, 3>& Table() {
           "la operación no se completó.",
           "The connection to the database server was lost during the operation; the operation "
           "was not completed."}},
+        {ServerFault::NoAnswer,
+         {"O servidor do banco de dados não respondeu dentro do tempo limite: ele pode estar "
+          "parado ou sobrecarregado; a operação não foi concluída.",
+          "El servidor de la base de datos no respondió dentro del tiempo límite: puede estar "
+          "detenido o sobrecargado; la operación no se completó.",
+          "The database server did not answer within the time limit: it may be stopped or "
+          "overloaded; the operation was not completed."}},
+        {ServerFault::StartingUp,
+         {"O servidor do banco de dados está sendo iniciado: tente de novo em alguns instantes.",
+          "El servidor de la base de datos se está iniciando: inténtelo de nuevo en unos "
+          "instantes.",
+          "The database server is starting up: try again in a few moments."}},
+        {ServerFault::NotAccepting,
+         {"O servidor do banco de dados não está aceitando conexões agora (em manutenção, "
+          "encerrando ou com o banco de dados bloqueado): tente de novo mais tarde ou fale com o "
+          "administrador.",
+          "El servidor de la base de datos no está aceptando conexiones ahora (en mantenimiento, "
+          "deteniéndose o con la base de datos bloqueada): inténtelo más tarde o hable con el "
+          "administrador.",
+          "The database server is not accepting connections now (maintenance, shutting down or "
+          "the database locked): try again later or ask the administrator."}},
     }};
     return table;
 }
@@ -56,6 +77,16 @@ const std::string& ServerFaultText(ServerFault fault, int language) {
         if (entry.fault == fault)
             return entry.texts[static_cast<std::size_t>(index)];
     return Table().front().texts[0];
+}
+
+const std::string& ServerNoticeText(int language) {
+    static const std::array<std::string, kLanguages> texts{
+        "Aviso do servidor do banco de dados:",
+        "Aviso del servidor de la base de datos:",
+        "Warning from the database server:",
+    };
+    return texts[static_cast<std::size_t>(language >= 1 && language <= kLanguages ? language - 1
+                                                                                  : 0)];
 }
 
 void RaiseStatementError(PGconn* connection, const PGresult* result, const std::string& statement) {

@@ -1,9 +1,10 @@
 #pragma once
 // The faults of a server connection that the user must understand without the server's help:
-// the server cannot be reached, it refused the login, or the connection was lost in the middle
-// of the work. The error-text package that translates every other message lives in the database,
-// which is exactly what is out of reach then, so these texts are kept here, one per session
-// language (1 Portuguese, 2 Spanish, 3 English).
+// the server cannot be reached, does not answer within the time limit, is starting up, does not
+// accept connections, refused the login, or the connection was lost in the middle of the work. The
+// error-text package that translates every other message lives in the database, which is exactly
+// what is out of reach then, so these texts are kept here, one per session language (1 Portuguese,
+// 2 Spanish, 3 English).
 
 #include "db/dberror.h"
 
@@ -13,7 +14,14 @@
 
 namespace db {
 
-enum class ServerFault { Unreachable, LoginRefused, ConnectionLost };
+enum class ServerFault {
+    Unreachable,
+    LoginRefused,
+    ConnectionLost,
+    NoAnswer,     // the connection's time limit passed without an answer (a frozen server)
+    StartingUp,   // the server is starting up (or recovering)
+    NotAccepting, // the server, or the database, does not accept connections now
+};
 
 class EServerFault : public EDatabaseError {
 public:
@@ -28,6 +36,9 @@ private:
 
 // The user's text for a fault in a session language; a language without texts gets language 1's.
 const std::string& ServerFaultText(ServerFault fault, int language);
+
+// The user's text for a notice or warning the server (or libpq) sent, in a session language.
+const std::string& ServerNoticeText(int language);
 
 // Raises the error of a failed statement: EServerFault when the connection is gone with it (the
 // server stopped, the backend was terminated, the network broke), EDatabaseError otherwise.

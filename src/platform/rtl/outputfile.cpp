@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace rtl {
 
@@ -136,6 +138,57 @@ int syncFolder(const std::string& folder) {
     const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
     return error;
+}
+
+// --- the open batch ------------------------------------------------------------------------------
+
+// A file made ready while a batch is open: the written file beside the target (empty for a
+// removal) and the names for the message.
+struct Ready {
+    std::string path;    // as the user gave it
+    std::string target;  // symlinks followed
+    std::string written; // complete and synced; empty: the target is to be removed
+};
+
+struct Batch {
+    std::mutex lock;
+    int depth = 0; // batches open (the outer one and those joined to it)
+    std::vector<Ready> files;
+};
+
+Batch& openBatch() {
+    static Batch instance;
+    return instance;
+}
+
+void dropReady(std::vector<Ready>& files) {
+    for (const Ready& file : files) {
+        if (!file.written.empty()) {
+            ::unlink(file.written.c_str());
+        }
+    }
+    files.clear();
+}
+
+// Hands a ready file to the open batch; false when no batch is open. A later file for the same
+// target supersedes an earlier one (a run that writes an output twice keeps its last).
+bool holdInBatch(Ready file) {
+    Batch& batch = openBatch();
+    const std::lock_guard guard(batch.lock);
+    if (batch.depth == 0) {
+        return false;
+    }
+    for (Ready& held : batch.files) {
+        if (held.target == file.target) {
+            if (!held.written.empty()) {
+                ::unlink(held.written.c_str());
+            }
+            held = std::move(file);
+            return true;
+        }
+    }
+    batch.files.push_back(std::move(file));
+    return true;
 }
 
 } // namespace
@@ -281,6 +334,10 @@ void OutputFile::Commit() {
         throw EOutputFile("Não foi possível gravar \"" + path_ +
                           "\": é o banco de dados aberto e não pode ser substituído.");
     }
+    if (holdInBatch({path_, target_, writing_})) {
+        writing_.clear(); // the batch owns it now
+        return;
+    }
     if (::rename(writing_.c_str(), target_.c_str()) != 0) {
         fail(errno);
     }
@@ -289,6 +346,75 @@ void OutputFile::Commit() {
     // back the old file (or none) although the run said it was done.
     if (const int error = syncFolder(folderOf(target_)); error != 0) {
         fail(error);
+    }
+}
+
+// --- OutputBatch -------------------------------------------------------------------------------
+
+OutputBatch::OutputBatch() {
+    Batch& batch = openBatch();
+    const std::lock_guard guard(batch.lock);
+    outer_ = batch.depth++ == 0;
+}
+
+OutputBatch::~OutputBatch() {
+    Batch& batch = openBatch();
+    const std::lock_guard guard(batch.lock);
+    --batch.depth;
+    if (outer_ && !done_) {
+        dropReady(batch.files);
+    }
+}
+
+void OutputBatch::Commit() {
+    done_ = true;
+    if (!outer_) {
+        return;
+    }
+    Batch& batch = openBatch();
+    std::vector<Ready> files;
+    {
+        const std::lock_guard guard(batch.lock);
+        files.swap(batch.files);
+    }
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Ready& file = files[i];
+        struct stat st {};
+        const bool exists = ::stat(file.target.c_str(), &st) == 0;
+        const bool removal = file.written.empty();
+        if (removal && (!exists || !S_ISREG(st.st_mode) || isProtected(st))) {
+            continue; // nothing there to remove, or nothing a run may remove
+        }
+        if (exists && isProtected(st)) {
+            std::vector<Ready> rest(files.begin() + static_cast<std::ptrdiff_t>(i), files.end());
+            dropReady(rest);
+            throw EOutputFile("Não foi possível gravar \"" + file.path +
+                              "\": é o banco de dados aberto e não pode ser substituído.");
+        }
+        int error = 0;
+        if (!removal) {
+            error = ::rename(file.written.c_str(), file.target.c_str()) == 0 ? 0 : errno;
+        } else if (::unlink(file.target.c_str()) != 0) {
+            error = errno == ENOENT ? 0 : errno;
+        }
+        if (error != 0) {
+            std::vector<Ready> rest(files.begin() + static_cast<std::ptrdiff_t>(i), files.end());
+            dropReady(rest);
+            throw EOutputFile(std::string(removal ? "Não foi possível remover \""
+                                                  : "Não foi possível gravar \"") +
+                              file.path + "\": " + std::strerror(error));
+        }
+        const std::string folder = folderOf(file.target);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (const int error = syncFolder(folder); error != 0) {
+            throw EOutputFile("Não foi possível gravar na pasta \"" + folder +
+                              "\": " + std::strerror(error));
+        }
     }
 }
 
@@ -302,6 +428,9 @@ void RemoveOutputFile(const std::string& path) {
     std::string target = path;
     int error = followLinks(target);
     struct stat st {};
+    if (error == 0 && holdInBatch({path, target, {}})) {
+        return;
+    }
     if (error == 0 && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !isProtected(st) &&
         ::unlink(target.c_str()) != 0) {
         error = errno;

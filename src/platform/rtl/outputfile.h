@@ -13,6 +13,11 @@
 // written beside it. A run killed half-way leaves that file behind under a name that tells
 // which process wrote it; the next writer of the same output removes it once that process is
 // gone.
+//
+// While an OutputBatch is open, Commit (and RemoveOutputFile) only make the file ready: it is
+// complete and on the disk beside its name, and it takes its place when the batch commits, with
+// every other file of the run. A run that fails drops the batch and leaves every earlier file as
+// it was. Devices are still written as the bytes come: nothing can be held back there.
 
 #include "rtl/exceptions.h"
 
@@ -60,6 +65,29 @@ private:
     int fd_ = -1;
     bool device_ = false;
     std::string pending_; // small pieces gathered into fewer writes
+};
+
+// The files one run writes, replaced together once the run has succeeded (see above). One batch
+// is open at a time in a process, whichever thread writes: a batch opened while another is
+// open joins it, and only the outer one commits. Without Commit every file made ready is
+// removed and the old ones stay.
+class OutputBatch {
+public:
+    OutputBatch();
+    OutputBatch(const OutputBatch&) = delete;
+    OutputBatch& operator=(const OutputBatch&) = delete;
+    ~OutputBatch();
+
+    // Puts every file made ready in its place (or removes the ones the run removed), in the
+    // order they were made ready, then syncs their folders. A failure names the user's file;
+    // the files not yet in place are dropped.
+    void Commit();
+    // Whether this batch is the one that commits (not joined to an outer one).
+    bool Outer() const { return outer_; }
+
+private:
+    bool outer_;
+    bool done_ = false;
 };
 
 // Writes bytes as the whole content of path (see OutputFile).
