@@ -81,14 +81,6 @@ void RefusePasswordInUri(const std::string& path) {
                          "the file PGPASSFILE names)");
 }
 
-std::string UserMessage(const std::exception& error, int language) {
-    const auto* fault = dynamic_cast<const db::EServerFault*>(&error);
-    if (fault == nullptr)
-        return error.what();
-    // The statement is left out: it is not what went wrong.
-    return db::ServerFaultText(fault->Fault(), language) + "\n" + fault->EngineMessage();
-}
-
 void HostDatabase::SetSessionCompany(int company) {
     db::TQuery query(database_.DatabaseName());
     query.SQL().Add("BEGIN QORDA.PKG_QORDA.SET_EMPRESA(:empresa); END;");

@@ -17,7 +17,6 @@ void RefusePasswordInUri(const std::string& path);
 // What the host shows for a failure in the session's language: a server that cannot be reached,
 // refuses the login or is lost midway gets the text for that fault and the server's own reason
 // below it; any other failure its own message.
-std::string UserMessage(const std::exception& error, int language);
 
 class HostDatabase {
 public:

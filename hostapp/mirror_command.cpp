@@ -192,7 +192,7 @@ MirrorResult RunMirror(const MirrorRequest& request) {
     try {
         result = CallEntryPoint(plugin, firm, form, request);
     } catch (const std::exception& e) {
-        failure = UserMessage(e, request.language);
+        failure = db::FailureText(e, request.language);
         printed = InvoicesPrintedBeforeFailure(form);
     }
     plugin.LibExit();
@@ -233,7 +233,7 @@ int MirrorCommand(const Arguments& args) {
         try {
             return RunMirror(request);
         } catch (const db::EServerFault& fault) {
-            throw std::runtime_error(UserMessage(fault, request.language));
+            throw std::runtime_error(db::FailureText(fault, request.language));
         }
     }();
     if (!result.printed)

@@ -87,7 +87,7 @@ HostSession::HostSession(const std::string& path, int language, int company) try
     WriteSessionRows(database_.Name(), {path, LoginUser(), language, company});
 } catch (const db::EServerFault& fault) {
     // The user chose the session's language; the server's faults are told in it.
-    throw std::runtime_error(UserMessage(fault, language));
+    throw std::runtime_error(db::FailureText(fault, language));
 }
 
 std::filesystem::path PluginHost::DefaultLibrary() {

@@ -2,8 +2,8 @@
 // declarations come from the public header; a definition that strays from it does not compile.
 
 #include "library.h"
-#include "messagebuffer.h"
 #include "rtl/export.h"
+#include "rtl/messagebuffer.h"
 
 #include "datamodule/U_Datamodule_Library.h"
 
@@ -38,7 +38,7 @@ QORDA_EXPORT QORDA_CALL uint32_t QordaPluginVersion() {
 // What a host does at login on its own connection, for a host that cannot run the system's SQL
 // dialect there (on SQLite the package state lives in the data-access layer).
 QORDA_EXPORT QORDA_CALL int QordaSetSessionCompany(int company, char* message, int messageSize) {
-    return host::ReportFailure(
+    return rtl::ReportFailure(
         [company] {
             if (DataModule_Library == nullptr || !DataModule_Library->Database1.Connected())
                 throw std::runtime_error(

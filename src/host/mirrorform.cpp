@@ -7,8 +7,8 @@
 #include "mirror/U_Espelho_Nota_Saida.h"
 
 #include "datamodule/U_Datamodule_Library.h"
-#include "messagebuffer.h"
 #include "rtl/export.h"
+#include "rtl/messagebuffer.h"
 #include "textprint/hooks.h"
 
 #include <memory>
@@ -52,7 +52,7 @@ std::unique_ptr<ReferenceForm> MakeForm(int company, const char* port, const cha
 QORDA_EXPORT QORDA_CALL int QordaMirrorFormCreate(int company, const char* port, const char* firm,
                                                   TF_Espelho_Nota_Saida** form, char* message,
                                                   int messageSize) {
-    return host::ReportFailure(
+    return rtl::ReportFailure(
         [&] {
             if (form == nullptr)
                 throw std::runtime_error("no place for the form");

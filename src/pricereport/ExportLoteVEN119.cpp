@@ -21,28 +21,14 @@
 #include "datamodule/U_Datamodule_Library.h"
 #include "db/pgfault.h"
 #include "rtl/export.h"
+#include "rtl/messagebuffer.h"
 
 #include <QGuiApplication>
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <string>
 
 namespace {
-
-void Copiar(const std::string& texto, char* mensagem, int tamanho) {
-    if (mensagem == nullptr || tamanho <= 0) {
-        return;
-    }
-    std::size_t n = std::min(texto.size(), static_cast<std::size_t>(tamanho - 1));
-    // Never cut a UTF-8 character in two.
-    while (n > 0 && n < texto.size() && (static_cast<unsigned char>(texto[n]) & 0xC0) == 0x80) {
-        --n;
-    }
-    std::memcpy(mensagem, texto.data(), n);
-    mensagem[n] = '\0';
-}
 
 void Executar(const char* filtros, const char* dispositivo, const char* destino) {
     if (DataModule_Library == nullptr) {
@@ -61,12 +47,11 @@ void Executar(const char* filtros, const char* dispositivo, const char* destino)
                                                          destino != nullptr ? destino : ""));
 }
 
-// A lost server in the session's language (the error texts of the database are out of reach
-// then), with the server's own reason and without the statement, as the host says it.
-std::string TextoDaFalha(const db::EServerFault& falha) {
+// The session's language: a lost server's text is the library's own, the error texts of the
+// database being out of reach then.
+int Idioma() {
     const app::TsiLangDispatcher* idiomas = app::TsiLangDispatcher::Main();
-    return db::ServerFaultText(falha.Fault(), idiomas != nullptr ? idiomas->ActiveLanguage() : 1) +
-           "\n" + falha.EngineMessage();
+    return idiomas != nullptr ? idiomas->ActiveLanguage() : 1;
 }
 
 } // namespace
@@ -75,16 +60,7 @@ QORDA_EXPORT QORDA_CALL int Ex_RTabelaPrecoMultiplasLote(const char* filtros,
                                                          const char* dispositivo,
                                                          const char* destino, char* mensagem,
                                                          int tamanhoMensagem) {
-    Copiar("", mensagem, tamanhoMensagem);
-    try {
-        Executar(filtros, dispositivo, destino);
-        return 0;
-    } catch (const db::EServerFault& e) {
-        Copiar(TextoDaFalha(e), mensagem, tamanhoMensagem);
-    } catch (const std::exception& e) {
-        Copiar(e.what(), mensagem, tamanhoMensagem);
-    } catch (...) {
-        Copiar("Erro desconhecido.", mensagem, tamanhoMensagem);
-    }
-    return 1;
+    return rtl::ReportFailure([&] { Executar(filtros, dispositivo, destino); }, mensagem,
+                              tamanhoMensagem,
+                              [](const std::exception& e) { return db::FailureText(e, Idioma()); });
 }

@@ -79,6 +79,13 @@ const std::string& ServerFaultText(ServerFault fault, int language) {
     return Table().front().texts[0];
 }
 
+std::string FailureText(const std::exception& error, int language) {
+    const auto* fault = dynamic_cast<const EServerFault*>(&error);
+    if (fault == nullptr)
+        return error.what();
+    return ServerFaultText(fault->Fault(), language) + "\n" + fault->EngineMessage();
+}
+
 const std::string& ServerNoticeText(int language) {
     static const std::array<std::string, kLanguages> texts{
         "Aviso do servidor do banco de dados:",

@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <exception>
 #include <string>
 
 namespace db {
@@ -36,6 +37,11 @@ private:
 
 // The user's text for a fault in a session language; a language without texts gets language 1's.
 const std::string& ServerFaultText(ServerFault fault, int language);
+
+// The text a user is shown for a failure in a session language: a server fault's own text with
+// the server's reason on the next line (the statement is left out: it is not what went wrong),
+// any other error's message as it stands.
+std::string FailureText(const std::exception& error, int language);
 
 // The user's text for a notice or warning the server (or libpq) sent, in a session language.
 const std::string& ServerNoticeText(int language);
