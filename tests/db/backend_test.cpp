@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/query.h"
 #include "db/secretmask.h"
+#include "db/transaction.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,27 @@ TEST_P(Backends, RoundsTheDecimalNotItsBinaryNeighbour) {
     EXPECT_EQ(One("SELECT ROUND(1.005, 2) FROM DUAL"), "1,01");
     EXPECT_EQ(One("SELECT ROUND(-2.5) FROM DUAL"), "-3");
     EXPECT_EQ(One("SELECT ROUND(:v, 2) FROM DUAL", {{"v", 2.675}}), "2,68");
+}
+
+TEST_P(Backends, ATransactionKeepsOnlyWhatItCommits) {
+    {
+        db::Transaction transaction(*database_);
+        Exec("DELETE FROM QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 101");
+        // Left without Commit, as when a step fails half-way: nothing of it stays.
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "3");
+    {
+        db::Transaction transaction(*database_);
+        Exec("DELETE FROM QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 101");
+        transaction.Commit();
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "2");
+    // A transaction inside another is refused by the engine, and the outer one is kept.
+    db::Transaction outer(*database_);
+    EXPECT_THROW(db::Transaction inner(*database_), db::EDatabaseError);
+    Exec("DELETE FROM QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 102");
+    outer.Commit();
+    EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, Backends,
