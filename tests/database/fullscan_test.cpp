@@ -200,8 +200,11 @@ TEST(FullScans, NoGrowingTableIsScannedPerInvoiceOnTheServer) {
 std::map<std::string, int> TracedStatements(const fs::path& trace) {
     std::ifstream in(trace);
     std::map<std::string, int> counts;
+    // A step whose statement gives no text (the tracer sees a few of those around the session
+    // set-up of each connection) names no table: it is not counted.
     for (std::string line; std::getline(in, line);)
-        ++counts[line];
+        if (line.find_first_not_of(' ') != std::string::npos)
+            ++counts[line];
     return counts;
 }
 
