@@ -5,12 +5,14 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "db/script.h"
 #include "db/secretmask.h"
 #include "db/transaction.h"
 #include "scratchserver.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -249,6 +251,32 @@ TEST_P(Backends, ATransactionKeepsOnlyWhatItCommits) {
     Exec("DELETE FROM QORDA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 102");
     outer.Commit();
     EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "1");
+}
+
+TEST_P(Backends, AScriptRunsAsOneUnit) {
+    // Engine text as it stands: the file and the server name the schema's table differently.
+    const std::string table =
+        GetParam() == db::Target::SQLite ? "\"QORDA_VEN.PRODUTO\"" : "QORDA_VEN.PRODUTO";
+    db::ExecScript(*database_, "INSERT INTO " + table +
+                                   " (CODIGO_PRODUTO) VALUES (201);\n"
+                                   "INSERT INTO " +
+                                   table + " (CODIGO_PRODUTO) VALUES (202);");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "5");
+    try {
+        db::ExecScript(*database_, "DELETE FROM " + table +
+                                       " WHERE CODIGO_PRODUTO = 201;"
+                                       "INSERT INTO NO_SUCH_TABLE VALUES (1);");
+        ADD_FAILURE() << "a script with a refused statement ran through";
+    } catch (const db::EDatabaseError& e) {
+        // The engine's reason names the table: "no such table" on the file, "relation ... does
+        // not exist" on the server.
+        std::string reason = e.EngineMessage();
+        for (char& c : reason)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(reason.find("no_such_table"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM QORDA_VEN.PRODUTO"), "5")
+        << "a refused statement undoes the whole script";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, Backends,

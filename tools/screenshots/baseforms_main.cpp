@@ -2,15 +2,16 @@
 // window offscreen with QWidget::grab and writes them as PNG files into the folder given as the
 // first argument. The windows read a small database made in a temporary file.
 
+#include "datamodule/U_Datamodule_Library.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/DataGrid.h"
-#include "datamodule/U_Datamodule_Library.h"
 #include "host/U_Erro.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "app/application.h"
 #include "db/dialect.h"
 #include "db/query.h"
+#include "db/script.h"
 #include "rtl/datetime.h"
 
 #include <QApplication>
@@ -22,11 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -50,15 +48,6 @@ INSERT INTO "QORDA.PRODUTO" VALUES
  (1005, 'FRANGO INTEIRO', 'KG', 11.45), (1006, 'CONTRA FILE', 'KG', 52.0),
  (1007, 'CUPIM BOVINO', 'KG', 38.75), (1008, 'PERNIL SUINO', 'KG', 21.3);
 )sql";
-
-void Exec(sqlite3* connection, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(connection, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error != nullptr ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
 
 bool Save(QWidget& window, const QDir& folder, const char* name) {
     window.show();
@@ -109,11 +98,11 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     const db::ConnectionPtr connection =
         db::OpenConnection(work.filePath("screens.db").toStdString(), true);
-    Exec(connection.get(), kSampleData);
     rtl::SetClock([] { return rtl::EncodeDateTime(2024, 3, 15, 9, 0, 0, 0); });
     auto module = std::make_unique<TDataModule_Library>();
     DataModule_Library = module.get();
     module->Database1.SetHandle(connection.get());
+    db::ExecScript(module->Database1, kSampleData);
 
     bool ok = true;
     {

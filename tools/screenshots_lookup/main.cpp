@@ -8,15 +8,15 @@
 #include "app/modal.h"
 #include "db/database.h"
 #include "db/dialect.h"
+#include "db/script.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
     const auto connection = db::OpenConnection(folder.filePath("lookup.db").toStdString(), true);
     db::TDatabase database("Data_Base");
     database.SetHandle(connection.get());
-    if (sqlite3_exec(connection.get(), kSampleData, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "the sample data could not be written\n");
+    try {
+        db::ExecScript(database, kSampleData);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the sample data could not be written: %s\n", e.what());
         return 1;
     }
     app::Application().EnsureWindow();
