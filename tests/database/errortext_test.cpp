@@ -5,8 +5,8 @@
 
 namespace {
 
-using qordadb::server::ErrorPattern;
-using qordadb::server::TranslateErrorMessage;
+using qordadb::packages::ErrorPattern;
+using qordadb::packages::TranslateErrorMessage;
 
 const std::vector<ErrorPattern> kPatterns = {
     {"UNIQUE constraint failed:", "Registro duplicado em %s."},

@@ -4,8 +4,8 @@
 // on the test server with the schema and the server's own objects. Suites parametrised over
 // db::Target run on both.
 
-#include "database/schema.h"
 #include "database/serverdemo.h"
+#include "database/schema.h"
 #include "db/database.h"
 #include "db/dialect.h"
 #include "db/query.h"

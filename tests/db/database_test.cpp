@@ -130,8 +130,8 @@ TEST(Databases, ObjectsRegisteredAfterBindingAreInstalledOnUse) {
     auto connection = db::OpenConnection(":memory:");
     db::TDatabase database("Base_Tardia");
     database.SetHandle(connection.get());
-    db::AddServerFunction("QORDA.PKG_TARDIO.VALOR", 0,
-                          [](sqlite3*, db::Args) { return rtl::Variant(77); });
+    db::AddPackageFunction("QORDA.PKG_TARDIO.VALOR", 0,
+                           [](sqlite3*, db::Args) { return rtl::Variant(77); });
     db::TQuery q("Base_Tardia");
     q.SQL().SetText("SELECT QORDA.PKG_TARDIO.VALOR FROM DUAL");
     q.Open();

@@ -1,6 +1,6 @@
 #include "testobjects.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // The server's versions of the test objects, as the server packages are written: PACKAGE.NAME is
 // the function PACKAGE__NAME of the schema, package state lives in the session's settings.
-constexpr const char* kServerObjects = R"sql(
+constexpr const char* kServerPackages = R"sql(
 CREATE SCHEMA QORDA;
 CREATE SCHEMA QORDA_FIS;
 CREATE SCHEMA QORDA_VEN;
@@ -58,7 +58,7 @@ void RunOnServer(PGconn* connection, const char* sql) {
 // The server script that corrects how the server reads Oracle text; the packages' scripts need
 // the whole schema, which these tests do not build.
 std::string OracleDialectScript() {
-    std::ifstream file(QORDA_SOURCE_DIR "/database/server/postgres/00_oracle.sql");
+    std::ifstream file(QORDA_SOURCE_DIR "/database/packages/postgres/00_oracle.sql");
     if (!file)
         throw std::runtime_error("cannot read the server script 00_oracle.sql");
     std::ostringstream text;
@@ -79,7 +79,7 @@ void DbFixture::OpenServer(const std::string& uri) {
         const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(PQconnectdb(scratch_->Uri().c_str()),
                                                                PQfinish);
         RunOnServer(admin.get(), kTester);
-        RunOnServer(admin.get(), kServerObjects);
+        RunOnServer(admin.get(), kServerPackages);
         RunOnServer(admin.get(), OracleDialectScript().c_str());
     }
     database_->Open();
@@ -87,21 +87,22 @@ void DbFixture::OpenServer(const std::string& uri) {
 
 void RegisterTestObjects() {
     static const bool registered = [] {
-        db::AddServerFunction("QORDA.PKG_TESTE.GET_EMPRESA", 0, [](sqlite3* c, db::Args) {
+        db::AddPackageFunction("QORDA.PKG_TESTE.GET_EMPRESA", 0, [](sqlite3* c, db::Args) {
             return db::ConnectionValue(c, "EMPRESA");
         });
-        db::AddServerProcedure("qorda.pkg_teste.set_empresa", 1, [](sqlite3* c, db::Args a) {
+        db::AddPackageProcedure("qorda.pkg_teste.set_empresa", 1, [](sqlite3* c, db::Args a) {
             db::ConnectionValue(c, "EMPRESA") = rtl::Variant(a[0].AsInteger());
         });
-        db::AddServerFunction("QORDA.PKG_TESTE.DOBRO", 1, [](sqlite3*, db::Args a) {
+        db::AddPackageFunction("QORDA.PKG_TESTE.DOBRO", 1, [](sqlite3*, db::Args a) {
             return rtl::Variant(a[0].AsFloat() * 2);
         });
-        db::AddServerProcedure("QORDA.PKG_TESTE.FALHA", 1,
-                               [](sqlite3*, db::Args a) { throw rtl::Exception(a[0].AsString()); });
-        db::AddServerProcedure("QORDA.PKG_TESTE.LIMPA", 0, [](sqlite3* c, db::Args) {
+        db::AddPackageProcedure("QORDA.PKG_TESTE.FALHA", 1, [](sqlite3*, db::Args a) {
+            throw rtl::Exception(a[0].AsString());
+        });
+        db::AddPackageProcedure("QORDA.PKG_TESTE.LIMPA", 0, [](sqlite3* c, db::Args) {
             sqlite3_exec(c, "DELETE FROM \"QORDA.CONFIG_QORDA\"", nullptr, nullptr, nullptr);
         });
-        db::AddServerFunction("QORDA.TESTE_SOMA", 2, [](sqlite3*, db::Args a) {
+        db::AddPackageFunction("QORDA.TESTE_SOMA", 2, [](sqlite3*, db::Args a) {
             return rtl::Variant(a[0].AsInteger() + a[1].AsInteger());
         });
         db::TableFunction saldo;
@@ -114,7 +115,7 @@ void RegisterTestObjects() {
                                 rtl::Variant(a[0].AsInteger() + a[1].AsInteger())});
             return rows;
         };
-        db::AddServerTableFunction("QORDA_MAT.PKG_TESTE.SALDO", saldo);
+        db::AddPackageTableFunction("QORDA_MAT.PKG_TESTE.SALDO", saldo);
         return true;
     }();
     (void)registered;

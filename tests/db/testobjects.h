@@ -1,12 +1,12 @@
 #pragma once
-// Server objects and a small schema that the data-access tests run against, on a private
+// Package objects and a small schema that the data-access tests run against, on a private
 // database bound to a TDatabase named "Data_Base": an in-memory SQLite one, or a scratch copy on
 // the test server. Every suite built on DbFixture runs on both engines.
 
 #include "db/database.h"
 #include "db/dialect.h"
+#include "db/packages.h"
 #include "db/query.h"
-#include "db/serverobjects.h"
 #include "db/target.h"
 #include "rtl/variant.h"
 #include "scratchserver.h"

@@ -1,7 +1,7 @@
 #include "enginefixture.h"
 
-#include "database/schema.h"
 #include "database/serverdemo.h"
+#include "database/schema.h"
 #include "db/dialect.h"
 
 #include <libpq-fe.h>

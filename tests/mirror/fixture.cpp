@@ -2,8 +2,8 @@
 
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 
-#include "database/schema.h"
 #include "database/serverdemo.h"
+#include "database/schema.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "db/query.h"
 #include "textprint/hooks.h"

@@ -1,7 +1,7 @@
 #include "fixture.h"
 
-#include "database/schema.h"
 #include "database/serverdemo.h"
+#include "database/schema.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

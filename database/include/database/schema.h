@@ -24,7 +24,7 @@ std::span<const SchemaScript> SchemaScripts();
 // behind and rtl::Exception is raised naming the script and carrying the engine's message.
 void CreateSchema(sqlite3* connection);
 
-// The PostgreSQL scripts run after the schema scripts on a server (database/server/postgres).
+// The PostgreSQL scripts run after the schema scripts on a server (database/packages/postgres).
 std::span<const SchemaScript> ServerScripts();
 // A schema script in the server's spelling: "SCHEMA.NAME" names become the schema's objects,
 // Oracle types the server lacks become its own.

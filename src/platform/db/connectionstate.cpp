@@ -1,6 +1,6 @@
 #include "db/connectionstate.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 #include "db/sqllexer.h"
 
 #include <cstdlib>

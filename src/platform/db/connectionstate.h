@@ -1,6 +1,6 @@
 #pragma once
 // What the data-access layer keeps per engine connection: package state (ConnectionValue), the
-// session user name, how far the dialect and the server objects are installed, and a small cache
+// session user name, how far the dialect and the packages are installed, and a small cache
 // of prepared statements. The state goes away when the engine closes the connection.
 
 #include "rtl/variant.h"
@@ -41,7 +41,7 @@ struct ConnectionState {
     std::unordered_map<std::string, rtl::Variant> values;
     std::string user;
     bool dialectInstalled = false;
-    std::size_t serverObjectsInstalled = 0;
+    std::size_t packagesInstalled = 0;
     StatementCache statements;
 };
 

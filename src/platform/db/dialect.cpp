@@ -3,7 +3,7 @@
 #include "db/connectionstate.h"
 #include "db/dberror.h"
 #include "db/oraclefunctions.h"
-#include "db/serverregistry.h"
+#include "db/packageregistry.h"
 #include "rtl/outputfile.h"
 
 #include <algorithm>
@@ -177,8 +177,8 @@ void detail::InstallDialect(sqlite3* connection, ConnectionState& state) {
             ShadowSessionTable(connection, table);
         state.dialectInstalled = true;
     }
-    if (state.serverObjectsInstalled != detail::ServerObjectGeneration())
-        detail::InstallServerObjects(connection, state.serverObjectsInstalled);
+    if (state.packagesInstalled != detail::PackageGeneration())
+        detail::InstallPackages(connection, state.packagesInstalled);
 }
 
 void ReleaseCachedStatements(sqlite3* connection) {

@@ -1,6 +1,6 @@
 #pragma once
 // Connections with the Oracle dialect installed: the function library, DUAL, and every
-// registered server object (installed again, lazily, as the registry grows).
+// registered package object (installed again, lazily, as the registry grows).
 
 #include <sqlite3.h>
 

@@ -6,8 +6,8 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/oracleformat.h"
+#include "db/packageregistry.h"
 #include "db/pgstatement.h"
-#include "db/serverregistry.h"
 #include "db/sqllexer.h"
 #include "db/sqlvalue.h"
 #include "db/statementrunner.h"
@@ -156,7 +156,7 @@ TDatabase& TQuery::ConnectedDatabase() {
 }
 
 const Rewritten& TQuery::CurrentRewrite(Target target) {
-    const auto generation = detail::ServerObjectGeneration();
+    const auto generation = detail::PackageGeneration();
     if (!rewritten_ || rewrittenGeneration_ != generation || rewrittenTarget_ != target) {
         text_ = sql_.Text();
         rewritten_ = CachedRewrite(text_, target);

@@ -1,7 +1,7 @@
 // The process-wide LRU map of rewritten statements (declared in rewriter.h).
 #include "db/rewriter.h"
 
-#include "db/serverregistry.h"
+#include "db/packageregistry.h"
 
 #include <list>
 #include <mutex>
@@ -39,7 +39,7 @@ public:
 private:
     // A registration can change what a name means, so older rewrites are dropped.
     void DropIfRegistryGrew() {
-        const auto generation = detail::ServerObjectGeneration();
+        const auto generation = detail::PackageGeneration();
         if (generation == generation_)
             return;
         map_.clear();

@@ -3,7 +3,7 @@
 #include "db/concatrewrite.h"
 #include "db/dberror.h"
 #include "db/decodekey.h"
-#include "db/serverregistry.h"
+#include "db/packageregistry.h"
 #include "db/sqllexer.h"
 #include "db/target.h"
 
@@ -79,11 +79,11 @@ QualifiedName ParseQualified(const std::vector<Token>& t, std::size_t first, std
     return name;
 }
 
-const detail::ServerObject* Resolve(const QualifiedName& name, std::size_t parts) {
+const detail::PackageObject* Resolve(const QualifiedName& name, std::size_t parts) {
     std::string key;
     for (std::size_t i = 0; i < parts; ++i)
         key += (i ? "." : "") + name.parts[i];
-    return detail::FindServerObject(key);
+    return detail::FindPackageObject(key);
 }
 
 std::string BindMarker(Target target, std::string_view name,
@@ -94,8 +94,8 @@ std::string BindMarker(Target target, std::string_view name,
     return "NULL";
 }
 
-std::string EngineName(Target t, const detail::ServerObject& object) {
-    return t == Target::SQLite ? object.sqlName : target::ServerObjectName(t, object.name);
+std::string EngineName(Target t, const detail::PackageObject& object) {
+    return t == Target::SQLite ? object.sqlName : target::PackageObjectName(t, object.name);
 }
 
 // Rewrites tokens [begin, end) of an ordinary statement into engine text.
@@ -332,7 +332,8 @@ private:
             const auto name = ParseQualified(t_, inner, end_);
             const auto* object = Resolve(name, name.parts.size());
             const auto close = MatchingClose(t_, open, end_);
-            if (object && object->kind == detail::ServerObjectKind::TableFunction && close < end_) {
+            if (object && object->kind == detail::PackageObjectKind::TableFunction &&
+                close < end_) {
                 skip_[close] = true;
                 return open;
             }
@@ -355,9 +356,9 @@ private:
         return name.tokens[1];
     }
 
-    std::size_t EmitObject(const detail::ServerObject& object, std::size_t last) {
+    std::size_t EmitObject(const detail::PackageObject& object, std::size_t last) {
         const bool called = NextIs(last, "(");
-        const bool table = object.kind == detail::ServerObjectKind::TableFunction;
+        const bool table = object.kind == detail::PackageObjectKind::TableFunction;
         Put(TokenKind::Ident, EngineName(target_, object) + (called || table ? "" : "()"));
         return last;
     }
@@ -396,7 +397,7 @@ std::string RewriteBlockStep(const std::vector<Token>& t, std::size_t begin, std
     if (t[first].kind == TokenKind::Ident && IsSchemaName(t[first].text)) {
         const auto name = ParseQualified(t, first, end);
         const auto* object = Resolve(name, name.parts.size());
-        if (object == nullptr || object->kind == detail::ServerObjectKind::TableFunction)
+        if (object == nullptr || object->kind == detail::PackageObjectKind::TableFunction)
             Unsupported("PLS-00201: identifier '" +
                             sql::AsciiUpper(TokensText(t, first, name.tokens.back() + 1)) +
                             "' must be declared",

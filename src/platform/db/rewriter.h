@@ -3,7 +3,7 @@
 // embedded engine or the PostgreSQL server runs (see target.h for what differs between them). Works
 // on tokens, so strings, quoted identifiers and comments are never changed. What it does:
 //  - SCHEMA.NAME over the seven schemas becomes the quoted identifier "SCHEMA.NAME";
-//  - a registered server object (SCHEMA.PKG.FN, SCHEMA.FN) becomes a call of its engine function,
+//  - a registered package object (SCHEMA.PKG.FN, SCHEMA.FN) becomes a call of its engine function,
 //    with "()" added when it is named without arguments; TABLE(fn(args)) becomes fn(args);
 //  - SYSDATE and USER become function calls, MINUS becomes EXCEPT, DELETE gets its FROM;
 //  - "/" never truncates integers; "||" treats NULL as an empty text;

@@ -1,6 +1,6 @@
 #include "db/tablefunctionmodule.h"
 
-#include "db/serverregistry.h"
+#include "db/packageregistry.h"
 #include "db/sqlvalue.h"
 
 #include <memory>
@@ -10,7 +10,7 @@ namespace db::detail {
 namespace {
 
 struct Table : sqlite3_vtab {
-    const ServerObject* object = nullptr;
+    const PackageObject* object = nullptr;
     sqlite3* connection = nullptr;
 };
 
@@ -20,15 +20,15 @@ struct Cursor : sqlite3_vtab_cursor {
     std::size_t position = 0;
 };
 
-const ServerObject& ObjectOf(sqlite3_vtab* vtab) {
+const PackageObject& ObjectOf(sqlite3_vtab* vtab) {
     return *static_cast<Table*>(vtab)->object;
 }
-int ColumnCount(const ServerObject& object) {
+int ColumnCount(const PackageObject& object) {
     return static_cast<int>(object.table.columns.size());
 }
 
 int Connect(sqlite3* connection, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
-    const auto* object = static_cast<const ServerObject*>(aux);
+    const auto* object = static_cast<const PackageObject*>(aux);
     const int rc = sqlite3_declare_vtab(connection, object->tableSchema.c_str());
     if (rc != SQLITE_OK)
         return rc;
@@ -46,7 +46,7 @@ int Disconnect(sqlite3_vtab* vtab) {
 
 // Every argument must come as an equality on its hidden column; idxNum records which came.
 int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
-    const ServerObject& object = ObjectOf(vtab);
+    const PackageObject& object = ObjectOf(vtab);
     const int columns = ColumnCount(object);
     std::vector<int> constraintOfArg(static_cast<std::size_t>(object.argCount), -1);
     for (int i = 0; i < info->nConstraint; ++i) {
@@ -87,7 +87,7 @@ int Close(sqlite3_vtab_cursor* cursor) {
 
 int Filter(sqlite3_vtab_cursor* base, int present, const char*, int argc, sqlite3_value** argv) {
     auto* cursor = static_cast<Cursor*>(base);
-    const ServerObject& object = ObjectOf(base->pVtab);
+    const PackageObject& object = ObjectOf(base->pVtab);
     cursor->args.assign(static_cast<std::size_t>(object.argCount), rtl::Variant());
     int next = 0;
     for (int arg = 0; arg < object.argCount && next < argc; ++arg)

@@ -36,8 +36,8 @@ std::string User(Target t);
 std::string Concat(Target t, std::string_view args);
 // How many operands one concatenation call takes; longer chains nest.
 inline constexpr std::size_t kConcatChunk = 50;
-// The engine name of a server object ("QORDA.PKG_QORDA.GET_EMPRESA").
-std::string ServerObjectName(Target t, std::string_view qualifiedName);
+// The engine name of a package object ("QORDA.PKG_QORDA.GET_EMPRESA").
+std::string PackageObjectName(Target t, std::string_view qualifiedName);
 // The server's spelling of an Oracle column type (NUMBER, BLOB, CLOB, RAW, VARCHAR2), or
 // empty to keep the word.
 std::string TypeName(Target t, std::string_view upperWord);

@@ -56,7 +56,7 @@ std::string Concat(Target t, std::string_view args) {
     return "ORA_CONCAT(" + std::string(args) + ")";
 }
 
-std::string ServerObjectName(Target t, std::string_view qualifiedName) {
+std::string PackageObjectName(Target t, std::string_view qualifiedName) {
     // On the server a package function lives in its schema as PACKAGE__FUNCTION (a schema holds
     // no packages); on SQLite every object is one engine function named after the whole path.
     std::string upper = sql::AsciiUpper(qualifiedName);

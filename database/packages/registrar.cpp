@@ -1,9 +1,9 @@
-// Registers the server objects of the database when the platform library is loaded, so that
+// Registers the packages of the database when the platform library is loaded, so that
 // every connection the data-access layer opens or binds can call them.
 
 #include "registration.h"
 
-namespace qordadb::server {
+namespace qordadb::packages {
 namespace {
 
 struct Registrar {
@@ -20,4 +20,4 @@ struct Registrar {
 const Registrar registrar;
 
 } // namespace
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -6,11 +6,11 @@
 #include "registration.h"
 #include "statement.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
 #include <cmath>
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 namespace {
 
@@ -48,8 +48,8 @@ void RegisterPkgSaldoEstoque() {
     function.columns = {"PESO", "QUANTIDADE"};
     function.argCount = 4;
     function.rows = Balance;
-    db::AddServerTableFunction("QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL",
-                               std::move(function));
+    db::AddPackageTableFunction("QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL",
+                                std::move(function));
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -1,7 +1,7 @@
 #pragma once
-// The registry behind serverobjects.h, as the rewriter and the connection set-up see it.
+// The registry behind packages.h, as the rewriter and the connection set-up see it.
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
 #include <sqlite3.h>
 
@@ -11,12 +11,12 @@
 
 namespace db::detail {
 
-enum class ServerObjectKind { Function, Procedure, TableFunction };
+enum class PackageObjectKind { Function, Procedure, TableFunction };
 
-struct ServerObject {
+struct PackageObject {
     std::string name;    // qualified, upper case: "QORDA.PKG_QORDA.GET_EMPRESA"
     std::string sqlName; // the engine function or module name: "QORDA__PKG_QORDA__GET_EMPRESA"
-    ServerObjectKind kind = ServerObjectKind::Function;
+    PackageObjectKind kind = PackageObjectKind::Function;
     int argCount = 0;
     ScalarFunction function;
     Procedure procedure;
@@ -25,10 +25,10 @@ struct ServerObject {
 };
 
 // nullptr when no object has that name (any case).
-const ServerObject* FindServerObject(std::string_view qualifiedName);
+const PackageObject* FindPackageObject(std::string_view qualifiedName);
 // Grows with every registration; a connection compares it with what it installed.
-std::size_t ServerObjectGeneration();
+std::size_t PackageGeneration();
 // Installs the objects registered since `installedUpTo` and advances it.
-void InstallServerObjects(sqlite3* connection, std::size_t& installedUpTo);
+void InstallPackages(sqlite3* connection, std::size_t& installedUpTo);
 
 } // namespace db::detail

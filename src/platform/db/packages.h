@@ -1,5 +1,5 @@
 #pragma once
-// Server objects: the package functions, procedures and table functions that statements call by
+// Packages: the package functions, procedures and table functions that statements call by
 // their Oracle names ("QORDA.PKG_QORDA.GET_EMPRESA", "QORDA.SET_NLS_PARAMETERS",
 // "QORDA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL"). Objects are added to one process-wide
 // registry (usually by a registrar object at library load) and installed on every connection
@@ -30,9 +30,9 @@ struct TableFunction {
     std::function<std::vector<Row>(sqlite3* connection, Args args)> rows;
 };
 
-void AddServerFunction(const std::string& qualifiedName, int argCount, ScalarFunction fn);
-void AddServerProcedure(const std::string& qualifiedName, int argCount, Procedure fn);
-void AddServerTableFunction(const std::string& qualifiedName, TableFunction fn);
+void AddPackageFunction(const std::string& qualifiedName, int argCount, ScalarFunction fn);
+void AddPackageProcedure(const std::string& qualifiedName, int argCount, Procedure fn);
+void AddPackageTableFunction(const std::string& qualifiedName, TableFunction fn);
 
 // Per-connection values (package state such as the session company). Released when the
 // connection closes.

@@ -1,6 +1,6 @@
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
-#include "db/serverregistry.h"
+#include "db/packageregistry.h"
 #include "db/sqllexer.h"
 #include "db/sqlvalue.h"
 #include "db/tablefunctionmodule.h"
@@ -18,8 +18,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     // Append-only: a replaced object stays alive for connections that installed it.
-    std::vector<std::shared_ptr<const ServerObject>> all;
-    std::unordered_map<std::string, std::shared_ptr<const ServerObject>> byName;
+    std::vector<std::shared_ptr<const PackageObject>> all;
+    std::unordered_map<std::string, std::shared_ptr<const PackageObject>> byName;
     std::atomic<std::size_t> generation{0}; // all.size(), readable without the lock
 };
 
@@ -35,10 +35,10 @@ std::string MangledName(const std::string& upperName) {
     return out;
 }
 
-void Add(ServerObject object) {
+void Add(PackageObject object) {
     object.name = sql::AsciiUpper(object.name);
     object.sqlName = MangledName(object.name);
-    auto shared = std::make_shared<const ServerObject>(std::move(object));
+    auto shared = std::make_shared<const PackageObject>(std::move(object));
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     registry.byName[shared->name] = shared;
@@ -55,11 +55,11 @@ std::vector<rtl::Variant> Arguments(int argc, sqlite3_value** argv) {
 }
 
 void CallFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    const auto* object = static_cast<const ServerObject*>(sqlite3_user_data(context));
+    const auto* object = static_cast<const PackageObject*>(sqlite3_user_data(context));
     try {
         const auto args = Arguments(argc, argv);
         sqlite3* connection = sqlite3_context_db_handle(context);
-        if (object->kind == ServerObjectKind::Procedure) {
+        if (object->kind == PackageObjectKind::Procedure) {
             object->procedure(connection, args);
             sqlite3_result_null(context);
         } else {
@@ -72,32 +72,32 @@ void CallFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
 }
 
-void InstallOne(sqlite3* connection, const ServerObject& object) {
-    if (object.kind == ServerObjectKind::TableFunction) {
+void InstallOne(sqlite3* connection, const PackageObject& object) {
+    if (object.kind == PackageObjectKind::TableFunction) {
         sqlite3_create_module_v2(connection, object.sqlName.c_str(), &TableFunctionModule(),
-                                 const_cast<ServerObject*>(&object), nullptr);
+                                 const_cast<PackageObject*>(&object), nullptr);
         return;
     }
     sqlite3_create_function_v2(connection, object.sqlName.c_str(), object.argCount, SQLITE_UTF8,
-                               const_cast<ServerObject*>(&object), CallFunction, nullptr, nullptr,
+                               const_cast<PackageObject*>(&object), CallFunction, nullptr, nullptr,
                                nullptr);
 }
 
 } // namespace
 
-const ServerObject* FindServerObject(std::string_view qualifiedName) {
+const PackageObject* FindPackageObject(std::string_view qualifiedName) {
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     const auto it = registry.byName.find(sql::AsciiUpper(qualifiedName));
     return it == registry.byName.end() ? nullptr : it->second.get();
 }
 
-std::size_t ServerObjectGeneration() {
+std::size_t PackageGeneration() {
     return TheRegistry().generation.load(std::memory_order_acquire);
 }
 
-void InstallServerObjects(sqlite3* connection, std::size_t& installedUpTo) {
-    std::vector<std::shared_ptr<const ServerObject>> pending;
+void InstallPackages(sqlite3* connection, std::size_t& installedUpTo) {
+    std::vector<std::shared_ptr<const PackageObject>> pending;
     {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
@@ -113,28 +113,28 @@ void InstallServerObjects(sqlite3* connection, std::size_t& installedUpTo) {
 
 } // namespace detail
 
-void AddServerFunction(const std::string& qualifiedName, int argCount, ScalarFunction fn) {
-    detail::ServerObject object;
+void AddPackageFunction(const std::string& qualifiedName, int argCount, ScalarFunction fn) {
+    detail::PackageObject object;
     object.name = qualifiedName;
-    object.kind = detail::ServerObjectKind::Function;
+    object.kind = detail::PackageObjectKind::Function;
     object.argCount = argCount;
     object.function = std::move(fn);
     detail::Add(std::move(object));
 }
 
-void AddServerProcedure(const std::string& qualifiedName, int argCount, Procedure fn) {
-    detail::ServerObject object;
+void AddPackageProcedure(const std::string& qualifiedName, int argCount, Procedure fn) {
+    detail::PackageObject object;
     object.name = qualifiedName;
-    object.kind = detail::ServerObjectKind::Procedure;
+    object.kind = detail::PackageObjectKind::Procedure;
     object.argCount = argCount;
     object.procedure = std::move(fn);
     detail::Add(std::move(object));
 }
 
-void AddServerTableFunction(const std::string& qualifiedName, TableFunction fn) {
-    detail::ServerObject object;
+void AddPackageTableFunction(const std::string& qualifiedName, TableFunction fn) {
+    detail::PackageObject object;
     object.name = qualifiedName;
-    object.kind = detail::ServerObjectKind::TableFunction;
+    object.kind = detail::PackageObjectKind::TableFunction;
     object.argCount = fn.argCount;
     object.tableSchema = detail::TableFunctionSchema(fn);
     object.table = std::move(fn);

@@ -5,14 +5,14 @@
 
 #include "registration.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 void RegisterSetNlsParameters() {
-    db::AddServerProcedure("QORDA.SET_NLS_PARAMETERS", 0, [](sqlite3* connection, db::Args) {
+    db::AddPackageProcedure("QORDA.SET_NLS_PARAMETERS", 0, [](sqlite3* connection, db::Args) {
         db::ConnectionValue(connection, "QORDA.SET_NLS_PARAMETERS") = rtl::Variant(true);
     });
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

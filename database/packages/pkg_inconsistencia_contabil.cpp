@@ -7,12 +7,12 @@
 #include "registration.h"
 #include "statement.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 void RegisterPkgInconsistenciaContabil() {
-    db::AddServerProcedure(
+    db::AddPackageProcedure(
         "QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0,
         [](sqlite3* connection, db::Args) {
             Statement(connection,
@@ -26,7 +26,7 @@ void RegisterPkgInconsistenciaContabil() {
                       "UPDATE \"QORDA_FIS.LOG_CONTABILIZACAO\" SET PENDENTE = 2 WHERE PENDENTE = 1")
                 .Execute();
         });
-    db::AddServerProcedure(
+    db::AddPackageProcedure(
         "QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0,
         [](sqlite3* connection, db::Args) {
             Statement(connection,
@@ -35,4 +35,4 @@ void RegisterPkgInconsistenciaContabil() {
         });
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -1,6 +1,6 @@
 #pragma once
-// A prepared statement on the connection a server object runs on: bind, step, read, finalise.
-// Server objects read and write their own tables through it; a failure raises rtl::Exception
+// A prepared statement on the connection a package object runs on: bind, step, read, finalise.
+// Package objects read and write their own tables through it; a failure raises rtl::Exception
 // with the engine's message.
 
 #include "rtl/variant.h"
@@ -12,7 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 class Statement {
 public:
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
 };
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

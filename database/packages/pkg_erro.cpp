@@ -8,10 +8,10 @@
 #include "registration.h"
 #include "statement.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 #include "rtl/exceptions.h"
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::vector<ErrorPattern> LoadPatterns(sqlite3* connection, const rtl::Variant& 
 } // namespace
 
 void RegisterPkgErro() {
-    db::AddServerFunction(
+    db::AddPackageFunction(
         "QORDA.PKG_ERRO.MENSAGEM_ERRO", -1, [](sqlite3* connection, db::Args args) -> rtl::Variant {
             if (args.empty() || args.size() > 2)
                 throw rtl::Exception("ORA-06553: PLS-306: wrong number or "
@@ -55,4 +55,4 @@ void RegisterPkgErro() {
         });
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
@@ -96,4 +96,4 @@ rtl::Variant Statement::Column(int index) const {
     }
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -8,11 +8,11 @@
 #include "statement.h"
 
 #include "db/dialect.h"
-#include "db/serverobjects.h"
+#include "db/packages.h"
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 namespace {
 
@@ -40,7 +40,7 @@ rtl::Variant Permission(sqlite3* connection, db::Args args) {
 } // namespace
 
 void RegisterPermissaoEmpresa() {
-    db::AddServerFunction("QORDA.PERMISSAO_EMPRESA", -1, Permission);
+    db::AddPackageFunction("QORDA.PERMISSAO_EMPRESA", -1, Permission);
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

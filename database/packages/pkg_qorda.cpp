@@ -3,12 +3,12 @@
 
 #include "registration.h"
 
-#include "db/serverobjects.h"
+#include "db/packages.h"
 
 #include <cmath>
 #include <cstdint>
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 namespace {
 
@@ -27,13 +27,13 @@ rtl::Variant CompanyCode(const rtl::Variant& value) {
 } // namespace
 
 void RegisterPkgQorda() {
-    db::AddServerFunction("QORDA.PKG_QORDA.GET_EMPRESA", 0, [](sqlite3* connection, db::Args) {
+    db::AddPackageFunction("QORDA.PKG_QORDA.GET_EMPRESA", 0, [](sqlite3* connection, db::Args) {
         return db::ConnectionValue(connection, kEmpresaKey);
     });
-    db::AddServerProcedure("QORDA.PKG_QORDA.SET_EMPRESA", 1,
-                           [](sqlite3* connection, db::Args args) {
-                               db::ConnectionValue(connection, kEmpresaKey) = CompanyCode(args[0]);
-                           });
+    db::AddPackageProcedure("QORDA.PKG_QORDA.SET_EMPRESA", 1,
+                            [](sqlite3* connection, db::Args args) {
+                                db::ConnectionValue(connection, kEmpresaKey) = CompanyCode(args[0]);
+                            });
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

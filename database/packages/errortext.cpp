@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string TranslateErrorMessage(std::string_view raw, const std::vector<ErrorP
     return std::string(raw);
 }
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 struct ErrorPattern {
     // Searched in the raw message's first line without regard to case; "%s" in it stands for any
@@ -20,4 +20,4 @@ struct ErrorPattern {
 // when none does.
 std::string TranslateErrorMessage(std::string_view raw, const std::vector<ErrorPattern>& patterns);
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -2,7 +2,7 @@
 // Each server package adds its objects to the registry of the data-access layer; the registrar
 // calls these once, when the platform library is loaded.
 
-namespace qordadb::server {
+namespace qordadb::packages {
 
 void RegisterPkgQorda();                  // QORDA.PKG_QORDA
 void RegisterSetNlsParameters();          // QORDA.SET_NLS_PARAMETERS
@@ -11,4 +11,4 @@ void RegisterPkgErro();                   // QORDA.PKG_ERRO
 void RegisterPkgInconsistenciaContabil(); // QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL
 void RegisterPkgSaldoEstoque();           // QORDA_MAT.PKG_SALDO_ESTOQUE
 
-} // namespace qordadb::server
+} // namespace qordadb::packages

@@ -1,9 +1,9 @@
-// The server objects, called the way the library calls them: through statements of the dialect.
+// The packages, called the way the library calls them: through statements of the dialect.
 
 #include "schemadb.h"
 
 #include "db/dberror.h"
-#include "db/serverobjects.h"
+#include "db/packages.h"
 #include "rtl/datetime.h"
 
 #include <gtest/gtest.h>
