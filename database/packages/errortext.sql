@@ -32,7 +32,8 @@ pattern (sequencia, padrao, texto) AS (
         ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = (SELECT idioma FROM argument)
      WHERE M.PADRAO <> ''
 ),
--- Each pattern with the first n of its pieces found: `rest` is the message after piece n and
+-- Each pattern with the first n of its pieces found (row 0 comes before the first, for the
+-- patterns whose first piece is there at all): `rest` is the message after piece n and
 -- `folded` the same in lower case; `next` is piece n + 1 in lower case (Null after the last) and
 -- `tail` the pattern after the "%s" that follows it (Null when there is none); `done` is the text
 -- filled so far and `todo` the text still to fill. The first piece is sought in the first line
