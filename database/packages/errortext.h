@@ -1,23 +1,16 @@
 #pragma once
-// Turning a raw engine message into the text shown to the user, from (pattern, text) pairs.
+// The query behind QORDA.PKG_ERRO.MENSAGEM_ERRO on the embedded engine: the text shown to the user
+// for a raw engine message. It is the server function's own query (errortext.sql), so the two
+// engines read a pattern alike; only the table names are the embedded engine's.
 
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace qordadb::packages {
 
-struct ErrorPattern {
-    // Searched in the raw message's first line without regard to case; "%s" in it stands for any
-    // text (the value a message carries, "Page %s does not exist").
-    std::string pattern;
-    // Each "%s" receives, in order, what the pattern's own "%s" matched; the one after the last
-    // receives the rest of the raw message's first line after the pattern, trimmed.
-    std::string text;
-};
-
-// The text of the first pattern that occurs in the raw message, or the raw message unchanged
-// when none does.
-std::string TranslateErrorMessage(std::string_view raw, const std::vector<ErrorPattern>& patterns);
+// The query's forms, to try in this order: the first the database can prepare is the one to run
+// (the second serves a database made before the translations were kept; none prepares without
+// the pattern table). Each binds the raw message to 1 and the language to 2 and gives one row.
+std::span<const std::string_view> ErrorTextQueries();
 
 } // namespace qordadb::packages

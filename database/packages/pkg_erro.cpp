@@ -15,26 +15,16 @@ namespace qordadb::packages {
 
 namespace {
 
-std::vector<ErrorPattern> LoadPatterns(sqlite3* connection, const rtl::Variant& language) {
-    std::vector<ErrorPattern> patterns;
-    auto query =
-        Statement::TryPrepare(connection, "SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM)"
-                                          "  FROM \"QORDA.MENSAGEM_ERRO\" M"
-                                          "  LEFT JOIN \"QORDA.MENSAGEM_ERRO_IDIOMA\" T"
-                                          "    ON T.SEQUENCIA = M.SEQUENCIA AND T.IDIOMA = ?1"
-                                          " ORDER BY M.SEQUENCIA");
-    if (query) {
-        query->Bind(1, language);
-    } else {
-        // A database made before the translations were kept.
-        query = Statement::TryPrepare(
-            connection, "SELECT PADRAO, MENSAGEM FROM \"QORDA.MENSAGEM_ERRO\" ORDER BY SEQUENCIA");
+rtl::Variant Translate(sqlite3* connection, const rtl::Variant& raw, const rtl::Variant& language) {
+    for (const std::string_view sql : ErrorTextQueries()) {
+        auto query = Statement::TryPrepare(connection, sql);
+        if (!query)
+            continue;
+        query->Bind(1, raw);
+        query->Bind(2, language);
+        return query->Step() ? query->Column(0) : raw;
     }
-    if (!query)
-        return patterns;
-    while (query->Step())
-        patterns.push_back({query->Column(0).AsString(), query->Column(1).AsString()});
-    return patterns;
+    return raw; // a database without the pattern table
 }
 
 } // namespace
@@ -46,12 +36,7 @@ void RegisterPkgErro() {
                 throw rtl::Exception("ORA-06553: PLS-306: wrong number or "
                                      "types of arguments in call to "
                                      "'MENSAGEM_ERRO'");
-            if (args[0].IsNull())
-                return {};
-            const rtl::Variant language =
-                args.size() == 2 && !args[1].IsNull() ? args[1] : rtl::Variant(1);
-            return rtl::Variant(
-                TranslateErrorMessage(args[0].AsString(), LoadPatterns(connection, language)));
+            return Translate(connection, args[0], args.size() == 2 ? args[1] : rtl::Variant());
         });
 }
 

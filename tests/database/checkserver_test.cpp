@@ -34,7 +34,8 @@ TEST(CheckServer, NamesWhatTheLibraryNeedsAndMisses) {
                        "ALTER TABLE qorda_ven.item_saida_produto DROP CONSTRAINT "
                        "item_saida_produto_sequencial_nota_saida_item_key; "
                        "CREATE TABLE qorda_ven.novidade (x integer); "
-                       "DROP FUNCTION qorda_mat.pkg_saldo_estoque__ppl_saldo_estoque_atual",
+                       "DROP FUNCTION qorda_mat.pkg_saldo_estoque__ppl_saldo_estoque_atual; "
+                       "DROP FUNCTION qorda.pkg_erro__mensagem_erro",
                        PGRES_COMMAND_OK);
     const auto lacking = Host({"check-server", "--db", scratch.Uri()});
     EXPECT_EQ(lacking.exitCode, 1) << lacking.out << lacking.err;
@@ -42,7 +43,7 @@ TEST(CheckServer, NamesWhatTheLibraryNeedsAndMisses) {
          {"MISSING: index on qorda_ven.item_saida_produto (sequencial_nota_saida)",
           "MISSING: statistics of qorda_ven.novidade",
           "MISSING: server object qorda_mat.pkg_saldo_estoque__ppl_saldo_estoque_atual",
-          "3 missing"})
+          "MISSING: server object qorda.pkg_erro__mensagem_erro", "4 missing"})
         EXPECT_NE(lacking.out.find(missing), std::string::npos) << missing << "\n" << lacking.out;
 
     EXPECT_EQ(Host({"check-server"}).exitCode, 2);

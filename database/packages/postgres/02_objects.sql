@@ -50,74 +50,17 @@ RETURNS TABLE (PESO numeric, QUANTIDADE numeric) LANGUAGE sql STABLE AS $$
 $$;
 
 -- QORDA.PKG_ERRO.MENSAGEM_ERRO(raw [, language]): the user's text for a raw message, from the
--- first pattern of QORDA.MENSAGEM_ERRO found in it (without regard to case), in the session's
--- language (1 Portuguese, 2 Spanish, 3 English: QORDA.MENSAGEM_ERRO_IDIOMA holds the texts of the
--- languages other than the first; a text not translated stays in Portuguese). A %s of the
--- pattern stands for the value the first line carries there (never empty); the %s of the text
--- take those values in order, then the rest of that line after the pattern. A pattern without
--- %s may be found past the first line.
-CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(raw text, p_idioma numeric DEFAULT 1) RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-    p record;
-    line text;
-    pieces text[];
-    holes text[];
-    vals text[];
-    at integer;
-    found_at integer;
-    rest text;
-    matched boolean;
-    result text;
+-- patterns of QORDA.MENSAGEM_ERRO and their translations (QORDA.MENSAGEM_ERRO_IDIOMA). The query
+-- is the embedded engine's own, written once in database/packages/errortext.sql and put here at
+-- build time; PL/pgSQL keeps its plan for the session. It runs with the library's search path
+-- whoever calls it (instr is orafce's).
+CREATE FUNCTION QORDA.PKG_ERRO__MENSAGEM_ERRO(p_mensagem text, p_idioma numeric DEFAULT 1)
+RETURNS text LANGUAGE plpgsql STABLE SET search_path = qorda_oracle, oracle, public, pg_catalog
+AS $$
 BEGIN
-    IF raw IS NULL THEN
-        RETURN NULL;
-    END IF;
-    line := split_part(replace(raw, E'\r', E'\n'), E'\n', 1);
-    FOR p IN SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM) AS MENSAGEM
-               FROM QORDA.MENSAGEM_ERRO M
-               LEFT JOIN QORDA.MENSAGEM_ERRO_IDIOMA T
-                 ON T.SEQUENCIA = M.SEQUENCIA
-                AND T.IDIOMA = qorda_oracle.chave_inteira(COALESCE(p_idioma, 1))
-              WHERE M.PADRAO IS NOT NULL AND M.PADRAO <> '' ORDER BY M.SEQUENCIA LOOP
-        pieces := string_to_array(p.PADRAO, '%s');
-        IF cardinality(pieces) = 1 THEN
-            at := strpos(lower(raw), lower(pieces[1]));
-        ELSE
-            at := strpos(lower(line), lower(pieces[1]));
-        END IF;
-        CONTINUE WHEN at = 0;
-        at := at + length(pieces[1]);
-        vals := ARRAY[]::text[];
-        matched := true;
-        FOR i IN 2 .. cardinality(pieces) LOOP
-            rest := substr(line, at);
-            IF pieces[i] = '' THEN
-                found_at := length(rest) + 1;
-            ELSE
-                found_at := strpos(lower(rest), lower(pieces[i]));
-                IF found_at <= 1 THEN
-                    matched := false;
-                    EXIT;
-                END IF;
-            END IF;
-            vals := vals || substr(rest, 1, found_at - 1);
-            at := at + found_at - 1 + length(pieces[i]);
-        END LOOP;
-        CONTINUE WHEN NOT matched;
-        rest := split_part(replace(substr(raw, at), E'\r', E'\n'), E'\n', 1);
-        vals := vals || rtrim(ltrim(rest, E' \t'), E' \t.');
-        holes := string_to_array(p.MENSAGEM, '%s');
-        result := holes[1];
-        FOR i IN 2 .. cardinality(holes) LOOP
-            IF i - 1 <= cardinality(vals) THEN
-                result := result || vals[i - 1];
-            END IF;
-            result := result || holes[i];
-        END LOOP;
-        RETURN result;
-    END LOOP;
-    RETURN raw;
+    RETURN (
+@ERRORTEXT_QUERY@
+    );
 END
 $$;
 
