@@ -8,9 +8,9 @@
 #include "forms/C_Print_Form5_Textos.h"
 #include "forms/ExportarExcel.h"
 #include "forms/U_Preview.h"
-#include "forms/U_RelatorioExportar.h"
 #include "report/devices.h"
 #include "report/report.h"
+#include "rtl/exceptions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,6 +30,9 @@
 TF_Print_Form5* F_Print_Form5 = nullptr;
 
 namespace {
+
+// Set while the library loads, before any window can ask for it.
+AbrirExportacao abrirExportacao = nullptr;
 
 constexpr auto kSobrescrever =
     "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
@@ -308,13 +311,16 @@ void TF_Print_Form5::Preview(QObject* /*Sender*/, report::Report& Report) {
     janela->Execute(Report);
 }
 
+void DefinirAbrirExportacao(AbrirExportacao abrir) {
+    abrirExportacao = abrir;
+}
+
 void TF_Print_Form5::exportar_relatorio(db::TQuery& Q_Registro, report::Report& ppRelatorio,
                                         int NumeroTotalColunas) {
-    TF_RelatorioExportar dialogo(this);
-    dialogo.Q_Registro = &Q_Registro;
-    dialogo.ppRelatorio = &ppRelatorio;
-    dialogo.NumeroTotalColunas = NumeroTotalColunas;
-    app::ShowModal(dialogo);
+    if (abrirExportacao == nullptr) {
+        throw rtl::Exception("O diálogo de exportação não está disponível");
+    }
+    abrirExportacao(*this, Q_Registro, ppRelatorio, NumeroTotalColunas);
 }
 
 void TF_Print_Form5::exportar_excel2(db::TQuery& Q_Registro, const std::string& caminho) {

@@ -97,3 +97,10 @@ private:
 
 // The auxiliary print form of the export dialog: it exists while an export dialog exists.
 extern TF_Print_Form5* F_Print_Form5;
+
+// The export dialog is built over this window (it runs its exports on an auxiliary print form),
+// so exportar_relatorio does not name it: it calls the opener the dialog's unit installs when the
+// library is loaded. The opener shows the dialog modally with the three values and releases it.
+using AbrirExportacao = void (*)(TF_Print_Form5& dono, db::TQuery& Q_Registro,
+                                 report::Report& ppRelatorio, int NumeroTotalColunas);
+void DefinirAbrirExportacao(AbrirExportacao abrir);

@@ -20,13 +20,6 @@
 
 namespace forms {
 
-rtl::Variant TCellInfo::Value(std::string_view fieldName) const {
-    if (query == nullptr || values == nullptr || !query->Active())
-        return {};
-    const int field = FindFieldIndex(*query, fieldName);
-    return field < 0 ? rtl::Variant() : (*values)[static_cast<std::size_t>(field)];
-}
-
 // The footer line drawn under the rows, one cell under each column.
 class TDataGridFooter : public QWidget {
 public:

@@ -5,16 +5,13 @@
 // field of the query), titles can be clicked, a footer line can summarise columns, and a hook can
 // colour single cells.
 
-#include "rtl/variant.h"
+#include "forms/DataGridColumns.h"
 
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QFont>
 #include <QTableView>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,16 +22,6 @@ class TQuery;
 
 namespace forms {
 
-struct TGridColumn {
-    std::string fieldName{}; // the query field shown (matched without regard to case)
-    std::string caption{};   // header text; the field name when empty
-    int width = 0;           // pixels; 0 keeps the view's default
-    bool visible = true;
-    Qt::Alignment alignment = {};                   // cell alignment; {} = by field type
-    Qt::Alignment titleAlignment = Qt::AlignCenter; // header alignment
-    std::string displayFormat{}; // FormatFloat mask for numbers, FormatDateTime mask for dates
-};
-
 enum class TFooterKind { None, Count, Sum, Average, Min, Max };
 
 struct TGridSummary {
@@ -42,28 +29,6 @@ struct TGridSummary {
     TFooterKind kind = TFooterKind::Count;
     std::string displayFormat{}; // FormatFloat mask ("Total:,0"); plain number when empty
 };
-
-// What a cell hook can change for one cell.
-struct TCellStyle {
-    std::optional<QColor> background{};
-    std::optional<QColor> foreground{};
-    std::optional<bool> bold{};
-};
-
-// The cell a hook is asked about: its row (0-based), its grid column and the row's values
-// (indexed by query field).
-struct TCellInfo {
-    int row = 0;
-    int column = 0;
-    const TGridColumn* gridColumn = nullptr;
-    const std::vector<rtl::Variant>* values = nullptr;
-    int fieldIndex = -1;
-    db::TQuery* query = nullptr;
-    // The row's value of a field, Null for an unknown name.
-    rtl::Variant Value(std::string_view fieldName) const;
-};
-
-using CellStyleHook = std::function<void(const TCellInfo& cell, TCellStyle& style)>;
 
 class TDataGridModel;
 class TDataGridFooter;

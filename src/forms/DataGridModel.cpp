@@ -32,6 +32,13 @@ int FindFieldIndex(db::TQuery& query, std::string_view name) {
     return -1;
 }
 
+rtl::Variant TCellInfo::Value(std::string_view fieldName) const {
+    if (query == nullptr || values == nullptr || !query->Active())
+        return {};
+    const int field = FindFieldIndex(*query, fieldName);
+    return field < 0 ? rtl::Variant() : (*values)[static_cast<std::size_t>(field)];
+}
+
 void MoveQueryToRow(db::TQuery& query, int row) {
     if (!query.Active() || row < 0 || row >= query.RecordCount())
         return;

@@ -2,7 +2,7 @@
 // The table model behind TDataGrid: rows of a db::TQuery read in batches as the view asks for
 // them. Each row read keeps its values and its shown texts, so painting never moves the query.
 
-#include "forms/DataGrid.h"
+#include "forms/DataGridColumns.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/guard.h"
 #include "app/messages.h"
+#include "app/modal.h"
 #include "forms/C_Print_Form5.h"
 #include "rtl/exceptions.h"
 
@@ -20,6 +21,19 @@ namespace {
 
 constexpr auto kSemCaminho =
     "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!";
+
+// The print form's exportar_relatorio: the dialog over the form, modal, released on return.
+void AbrirDialogo(TF_Print_Form5& dono, db::TQuery& Q_Registro, report::Report& ppRelatorio,
+                  int NumeroTotalColunas) {
+    TF_RelatorioExportar dialogo(&dono);
+    dialogo.Q_Registro = &Q_Registro;
+    dialogo.ppRelatorio = &ppRelatorio;
+    dialogo.NumeroTotalColunas = NumeroTotalColunas;
+    app::ShowModal(dialogo);
+}
+
+// Installed as the library loads, so that every print form finds the dialog.
+[[maybe_unused]] const bool kDialogoInstalado = (DefinirAbrirExportacao(&AbrirDialogo), true);
 
 } // namespace
 
