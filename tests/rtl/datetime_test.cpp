@@ -1,5 +1,6 @@
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
+#include "rtl/fixedclock.h"
 
 #include "casename.h"
 
@@ -115,6 +116,22 @@ TEST(Clock, CanBeReplacedAndRestored) {
     // The real clock: some day after this code was written.
     EXPECT_GT(rtl::Now().value, rtl::EncodeDate(2024, 1, 1).value);
     EXPECT_NE(rtl::Now(), fixed);
+}
+
+TEST(Clock, ReadsOnlyARealInstantFromTheSetting) {
+    EXPECT_EQ(rtl::ReadClockSetting("2026-02-10 09:15:00"),
+              rtl::EncodeDateTime(2026, 2, 10, 9, 15, 0));
+    EXPECT_EQ(rtl::ReadClockSetting("2024-02-29 23:59:59"),
+              rtl::EncodeDateTime(2024, 2, 29, 23, 59, 59));
+    // Each of these used to be taken, or to raise on every reading of the clock.
+    for (const char* unreadable :
+         {"2023-02-30 10:00:00", "2023-04-31 10:00:00", "2023-13-01 10:00:00",
+          "2023-01-01 -1:00:00", "2023-01-01 24:00:00", "2023-01-01 10:60:00", "2023-01-01",
+          "tomorrow", ""}) {
+        SCOPED_TRACE(unreadable);
+        EXPECT_EQ(rtl::ReadClockSetting(unreadable), std::nullopt);
+    }
+    EXPECT_EQ(rtl::ReadClockSetting(nullptr), std::nullopt);
 }
 
 } // namespace

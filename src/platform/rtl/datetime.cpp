@@ -198,16 +198,19 @@ TDateTime Now() {
     return fixed ? *fixed : SystemNow();
 }
 
+std::optional<TDateTime> ReadClockSetting(const char* text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    // A day its month does not have (2023-02-30) is unreadable like month 13: encoding it would
+    // raise on every reading of the clock.
+    if (text == nullptr ||
+        std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6 ||
+        !IsValidDate(y, mo, d) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    return EncodeDateTime(y, mo, d, h, mi, s);
+}
+
 std::optional<TDateTime> FixedClock() {
-    static const std::optional<TDateTime> fixed = []() -> std::optional<TDateTime> {
-        const char* text = std::getenv("QORDA_CLOCK");
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (text == nullptr ||
-            std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6 || mo < 1 ||
-            mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
-            return std::nullopt;
-        return EncodeDateTime(y, mo, d, h, mi, s);
-    }();
+    static const std::optional<TDateTime> fixed = ReadClockSetting(std::getenv("QORDA_CLOCK"));
     return fixed;
 }
 

@@ -13,4 +13,7 @@ struct TDateTime; // rtl/datetime.h, which a caller includes to use the instant
 // The instant QORDA_CLOCK names; empty when it is unset or unreadable.
 std::optional<TDateTime> FixedClock();
 
+// The instant a QORDA_CLOCK text names; empty when it is null or not a real date and time.
+std::optional<TDateTime> ReadClockSetting(const char* text);
+
 } // namespace rtl
