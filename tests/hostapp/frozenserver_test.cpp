@@ -79,6 +79,10 @@ public:
     std::string Uri() const {
         return "postgresql:///postgres?host=" + Path("socket") + "&user=postgres";
     }
+    // A URI whose socket folder does not exist: a connection refused at once.
+    std::string AbsentUri() const {
+        return "postgresql:///postgres?host=" + Path("absent") + "&user=postgres";
+    }
     void Freeze() {
         frozen_ = ::kill(postmaster_, SIGSTOP) == 0;
         ASSERT_TRUE(frozen_);
@@ -140,26 +144,35 @@ TEST(FrozenServer, ARunEndsWithinItsLimitWithTheTextForIt) {
         {"the deployment setting", "", "2", 2},
         {"the URI's own setting wins", "&connect_timeout=2", "600", 2},
     };
-    for (const Frozen& c : cases) {
-        SCOPED_TRACE(c.what);
-        const testsupport::ScopedEnv setting("QORDA_CONNECT_TIMEOUT", c.connectTimeout);
+    // How long a run takes to start, fail at once and stop (a socket folder that does not
+    // exist), measured beside each frozen run: a sanitised qorda-host on a loaded machine takes
+    // seconds of its own, which a fixed margin mistook for a limit not taken.
+    const auto timedRun = [&outputs](const std::string& uri) {
         QElapsedTimer clock;
         clock.start();
         auto run = testsupport::StartProgram(
             QORDA_HOST_EXE,
-            hosttest::Arguments({"mirror", "morvelo", "--db",
-                                 QString::fromStdString(server.Uri() + c.uriSuffix), "--invoices",
-                                 "1", "--dump", outputs.filePath("o.json"), "--language", "3"}));
-        const HostRun done = run.Finish(std::chrono::seconds(120));
-        const qint64 waited = clock.elapsed();
+            hosttest::Arguments({"mirror", "morvelo", "--db", QString::fromStdString(uri),
+                                 "--invoices", "1", "--dump", outputs.filePath("o.json"),
+                                 "--language", "3"}));
+        HostRun done = run.Finish(std::chrono::seconds(120));
+        return std::pair{std::move(done), clock.elapsed()};
+    };
+    for (const Frozen& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testsupport::ScopedEnv setting("QORDA_CONNECT_TIMEOUT", c.connectTimeout);
+        const auto [refused, overhead] = timedRun(server.AbsentUri());
+        EXPECT_EQ(refused.exitCode, 1) << refused.err;
+        const auto [done, waited] = timedRun(server.Uri() + c.uriSuffix);
         EXPECT_EQ(done.exitCode, 1) << done.err;
         EXPECT_TRUE(Contains(done.err, "The database server did not answer within the time limit"))
             << done.err;
         EXPECT_FALSE(Contains(done.err, "postgresql://")) << done.err;
-        // The limit, and the few seconds a sanitised qorda-host takes to start and stop: less
-        // than the 10 s of the default, so a setting not taken would show.
+        // The limit and the run's own start and stop, with a margin well short of the 8 s more
+        // that the default limit (10 s) would take, so a setting not taken would show.
         EXPECT_GE(waited, c.limit * 1000);
-        EXPECT_LT(waited, (c.limit + 7) * 1000) << "the run waited past its limit";
+        EXPECT_LT(waited, overhead + (c.limit + 4) * 1000)
+            << "the run waited past its limit (a failing run took " << overhead << " ms)";
     }
     EXPECT_FALSE(QFile::exists(outputs.filePath("o.json")));
     server.Thaw();
