@@ -1,6 +1,7 @@
 #include "forms/C_Form5.h"
 
 #include "forms/DataGrid.h"
+#include "forms/ToolbarLook.h"
 
 #include "app/application.h"
 #include "app/guard.h"
@@ -46,12 +47,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
 
     B_Sair = AddToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                            QStringLiteral("Fechar a tela"));
-    B_Sair->setMinimumSize(65, 26);
-    QFont bold = B_Sair->font();
-    bold.setBold(true);
-    B_Sair->setFont(bold);
+    SetToolButtonLook(*B_Sair);
     QPalette navy = B_Sair->palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     B_Sair->setPalette(navy);
     app::Connect(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(); });

@@ -1,6 +1,7 @@
 #include "forms/C_Global_Form5.h"
 
 #include "forms/ToolGlyphs.h"
+#include "forms/ToolbarLook.h"
 
 #include <QAction>
 #include <QFrame>
@@ -11,20 +12,6 @@
 #include <QVBoxLayout>
 
 namespace forms {
-
-namespace {
-
-QWidget* WhitePanel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    return panel;
-}
-
-} // namespace
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
@@ -40,13 +27,13 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = WhitePanel(this, "Panel_ToolBar");
+    Panel_ToolBar = NewWhitePanel(this, "Panel_ToolBar");
     Panel_ToolBar->setMinimumHeight(37);
     auto* toolLayout = new QVBoxLayout(Panel_ToolBar);
     toolLayout->setContentsMargins(0, 0, 0, 0);
     toolLayout->setSpacing(0);
 
-    Panel_TopToolBar = WhitePanel(Panel_ToolBar, "Panel_TopToolBar");
+    Panel_TopToolBar = NewWhitePanel(Panel_ToolBar, "Panel_TopToolBar");
     Panel_TopToolBar->setFixedHeight(5);
     toolLayout->addWidget(Panel_TopToolBar);
 
@@ -61,15 +48,11 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
                                            "spacing: 0px; padding: 0px; }"));
     toolLayout->addWidget(ToolBar1);
 
-    Panel_Separator_1 = WhitePanel(ToolBar1, "Panel_Separator_1");
+    Panel_Separator_1 = NewWhitePanel(ToolBar1, "Panel_Separator_1");
     Panel_Separator_1->setFixedSize(1, 26);
     ToolBar1->addWidget(Panel_Separator_1);
 
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(3);
+    Bevel_Panel = NewSunkenRule(Panel_ToolBar, "Bevel_Panel");
     toolLayout->addWidget(Bevel_Panel);
 
     layout->addWidget(Panel_ToolBar);

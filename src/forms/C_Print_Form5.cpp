@@ -7,6 +7,7 @@
 #include "forms/AbrirPlanilha.h"
 #include "forms/C_Print_Form5_Textos.h"
 #include "forms/ExportarExcel.h"
+#include "forms/ToolbarLook.h"
 #include "forms/U_Preview.h"
 #include "report/devices.h"
 #include "report/report.h"
@@ -52,14 +53,7 @@ QToolButton* NovoBotao(QToolBar& toolBar, const char* nome, const char* caption,
     botao->setIconSize(QSize(16, 16));
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botao->setAutoRaise(true);
-    // 65 by 26 at the classic 8-point font; larger platform fonts make the button grow.
-    botao->setMinimumSize(65, 26);
-    QFont fonte = botao->font();
-    fonte.setBold(true);
-    botao->setFont(fonte);
-    QPalette cores = botao->palette();
-    cores.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(cores);
+    forms::SetToolButtonLook(*botao);
     toolBar.addWidget(botao)->setVisible(visivel);
     return botao;
 }
@@ -96,13 +90,8 @@ void TF_Print_Form5::CriarToolBar() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = new QWidget(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar = forms::NewWhitePanel(this, "Panel_ToolBar");
     Panel_ToolBar->setMinimumHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette branco = Panel_ToolBar->palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(branco);
     auto* barra = new QVBoxLayout(Panel_ToolBar);
     barra->setContentsMargins(0, 0, 0, 0);
     barra->setSpacing(0);
@@ -116,11 +105,7 @@ void TF_Print_Form5::CriarToolBar() {
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(3);
+    Bevel_Panel = forms::NewSunkenRule(Panel_ToolBar, "Bevel_Panel");
     barra->addWidget(Panel_TopToolBar);
     barra->addWidget(ToolBar1);
     barra->addStretch();

@@ -7,6 +7,7 @@ target_sources(qorda_plugin_core PRIVATE
     ${_baseforms_dir}/GridTexts.cpp ${_baseforms_dir}/GridTexts.h
     ${_baseforms_dir}/DataGridModel.cpp ${_baseforms_dir}/DataGridModel.h
     ${_baseforms_dir}/ToolGlyphs.cpp ${_baseforms_dir}/ToolGlyphs.h
+    ${_baseforms_dir}/ToolbarLook.cpp ${_baseforms_dir}/ToolbarLook.h
     ${_baseforms_dir}/C_Global_Form5.cpp ${_baseforms_dir}/C_Global_Form5.h
     ${_baseforms_dir}/C_Form5.cpp ${_baseforms_dir}/C_Form5.h
     ${_baseforms_dir}/C_Consult_Form5.cpp ${_baseforms_dir}/C_Consult_Form5.h)
