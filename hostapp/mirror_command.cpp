@@ -83,10 +83,10 @@ MirrorResult CallEntryPoint(PluginHost& plugin, const Firm& firm, TF_Espelho_Not
                             const MirrorRequest& request) {
     textprint::ScopedHooks hooks;
     bool asked = false;
-    hooks.current().choosePrinter = [&](QWidget*) {
+    const print::ScopedPrintDialog dialog([&](const print::PrintRequest&) {
         asked = true;
         return DialogAnswer(request);
-    };
+    });
     if (Headless()) {
         hooks.current().showPreview = [](textprint::TextPreviewWindow& window) {
             std::cout << "Preview: " << window.pageCount() << " page(s) (no display to show it).\n";

@@ -133,10 +133,10 @@ public:
     // answers with the null port.
     std::size_t Print() {
         form_->AbrirConsultasDaSelecao(1);
-        textprint::ScopedHooks hooks;
-        hooks.current().choosePrinter = [](QWidget*) -> std::optional<textprint::PrintTarget> {
-            return textprint::PrintTarget{{}, textprint::kPortaNula};
-        };
+        const print::ScopedPrintDialog dialog(
+            [](const print::PrintRequest&) -> std::optional<textprint::PrintTarget> {
+                return textprint::PrintTarget{{}, textprint::kPortaNula};
+            });
         TF_Espelho_Nota_Saida* reference = form_.get();
         ImprimirEspelhoMorvelo(&reference);
         return form_->RDprint.UltimoDocumento().pages.size();

@@ -9,7 +9,7 @@
 #include "forms/ExportarExcel.h"
 #include "forms/ToolbarLook.h"
 #include "forms/U_Preview.h"
-#include "report/devices.h"
+#include "print/hooks.h"
 #include "report/report.h"
 #include "rtl/exceptions.h"
 
@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTextEdit>
@@ -241,8 +240,7 @@ void TF_Print_Form5::B_SairClick() {
 }
 
 void TF_Print_Form5::B_ConfiguraClick() {
-    QPrinter printer;
-    report::RunPrintDialog(printer, report::PrintDialogOptions{});
+    print::ChoosePrinter({.parent = this});
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* event) {

@@ -25,14 +25,14 @@ constexpr int kNodimPageLines = 84;
 // The form with the print dialog's answer, put in place for as long as the form lives.
 class ReferenceForm : public TF_Espelho_Nota_Saida {
 public:
-    explicit ReferenceForm(std::string port) : TF_Espelho_Nota_Saida("Data_Base") {
-        hooks_.current().choosePrinter = [port = std::move(port)](QWidget*) {
-            return std::optional<textprint::PrintTarget>(textprint::PrintTarget{{}, port});
-        };
-    }
+    explicit ReferenceForm(std::string port)
+        : TF_Espelho_Nota_Saida("Data_Base"),
+          dialog_([port = std::move(port)](const print::PrintRequest&) {
+              return std::optional<textprint::PrintTarget>(textprint::PrintTarget{{}, port});
+          }) {}
 
 private:
-    textprint::ScopedHooks hooks_;
+    print::ScopedPrintDialog dialog_;
 };
 
 std::unique_ptr<ReferenceForm> MakeForm(int company, const char* port, const char* firm) {

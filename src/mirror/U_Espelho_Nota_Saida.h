@@ -15,14 +15,14 @@
 #include <string>
 
 // The form's print dialog: asks where the document goes and sets the answer on the print
-// component it serves. The question itself goes through the print kit's dialog hook.
+// component it serves. The question itself goes through the print module's dialog hook.
 class TPrintDialog {
 public:
     explicit TPrintDialog(textprint::TRDprint& alvo) : alvo_(alvo) {}
 
     // True when the user confirmed; false when the dialog was cancelled (nothing changed).
     bool Execute() {
-        const auto escolha = textprint::hooks().choosePrinter(nullptr);
+        const auto escolha = print::ChoosePrinter({});
         if (!escolha)
             return false;
         alvo_.NomeImpressora = escolha->printer;

@@ -4,8 +4,8 @@
 #include "app/modal.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview.h"
+#include "print/hooks.h"
 #include "printforms_support.h"
-#include "report/devices.h"
 #include "report/viewer.h"
 
 #include <QAction>
@@ -17,6 +17,11 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,9 +201,9 @@ TEST_F(PreviewWindow, ZoomListAndMenuShortcuts) {
 
 TEST_F(PreviewWindow, PrintAndCloseFromTheMenu) {
     int dialogs = 0;
-    report::SetPrintDialogHook([&](QPrinter&, const report::PrintDialogOptions&) {
+    const print::ScopedPrintDialog dialog([&](const print::PrintRequest&) {
         ++dialogs;
-        return false; // the user cancels
+        return std::optional<print::PrintTarget>(); // the user cancels
     });
     Executar(janela, amostra.Report(), [&] {
         Key(Qt::Key_P, Qt::ControlModifier);
@@ -208,7 +213,30 @@ TEST_F(PreviewWindow, PrintAndCloseFromTheMenu) {
         Key(Qt::Key_Escape);
         EXPECT_FALSE(janela.isVisible());
     });
-    report::SetPrintDialogHook({});
+}
+
+// A spooler that knows no queue.
+class NoQueues : public print::RawSpooler {
+public:
+    bool PrinterExists(const std::string&) override { return false; }
+    std::string DefaultPrinter() override { return {}; }
+    int Submit(const std::string&, const std::string&, const std::string&) override { return 0; }
+};
+
+// A print that fails reaches the application's error handler, which translates it, and the
+// preview stays open.
+TEST_F(PreviewWindow, APrintFailureGoesToTheErrorHandler) {
+    const print::ScopedSpooler spooler(std::make_shared<NoQueues>());
+    const print::ScopedPrintDialog dialog([](const print::PrintRequest&) {
+        return std::optional(print::PrintTarget{.printer = "sumida"});
+    });
+    const printtest::CapturedErrors errors;
+    Executar(janela, amostra.Report(), [&] {
+        QTest::mouseClick(janela.B_Imprime, Qt::LeftButton);
+        EXPECT_TRUE(janela.isVisible());
+        Key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"A impressora \"sumida\" não existe."});
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "app/messages.h"
 #include "app/modal.h"
 #include "db/dberror.h"
-#include "report/devices.h"
+#include "print/hooks.h"
 #include "report/elements.h"
 #include "rtl/datetime.h"
 #include "rtl/exceptions.h"
@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -272,13 +271,12 @@ TEST_F(ErrorDialogTest, TheReportPrintsTheCompanyAndTheServerDateTwice) {
     // "Imprime" sends it to the printer (here a PDF file chosen in the print dialog).
     QTemporaryDir folder;
     const QString pdf = folder.filePath("inconsistencias.pdf");
-    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    window.B_Imprime->click();
-    report::SetPrintDialogHook({});
+    {
+        const print::ScopedPrintDialog dialog([&](const print::PrintRequest&) {
+            return std::optional(print::PrintTarget{.port = pdf.toStdString()});
+        });
+        window.B_Imprime->click();
+    }
     EXPECT_EQ(window.Relatorio.DeviceType(), "Printer");
     EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 1000u);
 }

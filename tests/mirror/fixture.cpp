@@ -192,13 +192,13 @@ const textprint::Document& MirrorFixture::Run(bool cancelar) {
 
 const textprint::Document& MirrorFixture::Print(bool cancelar) {
     TF_Espelho_Nota_Saida& form = Form();
-    textprint::ScopedHooks hooks;
-    hooks.current().choosePrinter =
-        [cancelar, porta = PortaImpressao](QWidget*) -> std::optional<textprint::PrintTarget> {
-        if (cancelar)
-            return std::nullopt;
-        return textprint::PrintTarget{{}, porta};
-    };
+    const print::ScopedPrintDialog dialog(
+        [cancelar, porta = PortaImpressao](
+            const print::PrintRequest&) -> std::optional<textprint::PrintTarget> {
+            if (cancelar)
+                return std::nullopt;
+            return textprint::PrintTarget{{}, porta};
+        });
     TF_Espelho_Nota_Saida* referencia = &form;
     ImprimirEspelhoMorvelo(&referencia);
     return form.RDprint.UltimoDocumento();

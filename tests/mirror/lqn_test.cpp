@@ -72,10 +72,10 @@ protected:
         form.AbrirConsultasDaSelecao(1);
         if (run == &ImprimirEspelhoNodim)
             form.RDprint.TamanhoQteLinhas = 84;
-        textprint::ScopedHooks hooks;
-        hooks.current().choosePrinter = [](QWidget*) -> std::optional<textprint::PrintTarget> {
-            return textprint::PrintTarget{{}, "/dev/null"};
-        };
+        const print::ScopedPrintDialog dialog(
+            [](const print::PrintRequest&) -> std::optional<textprint::PrintTarget> {
+                return textprint::PrintTarget{{}, "/dev/null"};
+            });
         TF_Espelho_Nota_Saida* referencia = &form;
         run(&referencia);
         EXPECT_TRUE(form.RDprint.Erros().empty()) << "the plan left the page";

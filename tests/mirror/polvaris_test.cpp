@@ -93,10 +93,10 @@ protected:
     const textprint::Document& Run() {
         TF_Espelho_Nota_Saida& form = fixture_.Form();
         form.AbrirConsultasDaSelecao(1);
-        textprint::ScopedHooks hooks;
-        hooks.current().choosePrinter = [](QWidget*) -> std::optional<textprint::PrintTarget> {
-            return textprint::PrintTarget{{}, "/dev/null"};
-        };
+        const print::ScopedPrintDialog dialog(
+            [](const print::PrintRequest&) -> std::optional<textprint::PrintTarget> {
+                return textprint::PrintTarget{{}, "/dev/null"};
+            });
         TF_Espelho_Nota_Saida* referencia = &form;
         ImprimirEspelhoPolvaris(&referencia);
         return form.RDprint.UltimoDocumento();

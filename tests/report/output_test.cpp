@@ -1,19 +1,36 @@
-// Output devices: PDF (read back with pdfinfo and pdftotext), printer through the dialog hook,
+// Output devices: PDF (read back with pdfinfo and pdftotext), printer through the print dialog,
 // images and the viewer give the same pages; the page dump's JSON.
 
+#include "print/errors.h"
+#include "print/hooks.h"
+#include "print/printerchoice.h"
 #include "report/devices.h"
 #include "report/pagedump.h"
 #include "report/viewer.h"
 #include "support.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace reporttest;
 
@@ -46,10 +63,7 @@ protected:
         }
         rpt.SetDataPipeline(&data);
     }
-    void TearDown() override {
-        report::SetPrintDialogHook({});
-        report::SetPreviewHook({});
-    }
+    void TearDown() override { report::SetPreviewHook({}); }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -89,47 +103,154 @@ TEST_F(Output, PrinterDialogCancelPrintsNothingAndAcceptPrintsAllPages) {
     rpt.SetDeviceType(report::dtPrinter);
     rpt.SetAllowPrintToFile(true);
     int dialogs = 0;
-    report::SetPrintDialogHook([&](QPrinter&, const report::PrintDialogOptions& options) {
-        ++dialogs;
-        EXPECT_TRUE(options.AllowPrintToFile);
-        return false;
-    });
-    EXPECT_FALSE(rpt.Print());
-    EXPECT_EQ(dialogs, 1);
+    {
+        const print::ScopedPrintDialog cancel([&](const print::PrintRequest& request) {
+            ++dialogs;
+            EXPECT_TRUE(request.file);
+            EXPECT_EQ(request.pageCount, 0) << "the pages are not laid out yet";
+            return std::optional<print::PrintTarget>();
+        });
+        EXPECT_FALSE(rpt.Print());
+        EXPECT_EQ(dialogs, 1);
+    }
 
     const QString file = path("printer.pdf");
-    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
-        ++dialogs;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        return true;
-    });
-    EXPECT_TRUE(rpt.Print());
-    EXPECT_EQ(dialogs, 2);
+    {
+        const print::ScopedPrintDialog toFile([&](const print::PrintRequest&) {
+            ++dialogs;
+            return std::optional(print::PrintTarget{.port = file.toStdString()});
+        });
+        EXPECT_TRUE(rpt.Print());
+        EXPECT_EQ(dialogs, 2);
+    }
     const auto pages = static_cast<int>(rpt.Generate().Pages.size());
     EXPECT_EQ(PdfPageCount(file), pages);
     EXPECT_TRUE(PdfText(file).contains(QStringLiteral("PRODUTO 130")));
 
     // A page range chosen in the dialog prints only those pages.
-    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path("range.pdf"));
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(2, 2);
-        return true;
+    const print::ScopedPrintDialog range([&](const print::PrintRequest&) {
+        return std::optional(print::PrintTarget{
+            .port = path("range.pdf").toStdString(), .fromPage = 2, .toPage = 2});
     });
     EXPECT_TRUE(rpt.Print());
     EXPECT_EQ(PdfPageCount(path("range.pdf")), 1);
     EXPECT_TRUE(PdfText(path("range.pdf")).contains(QStringLiteral("Relatório")));
 }
 
+// The queues of a small office, as a spooler reports them. No job reaches it: the tests below
+// print into files.
+class OfficeSpooler : public print::RawSpooler {
+public:
+    bool PrinterExists(const std::string& printer) override { return Queue(printer).has_value(); }
+    std::string DefaultPrinter() override { return "escritorio"; }
+    int Submit(const std::string&, const std::string&, const std::string&) override {
+        throw print::EPrintError("no job was expected");
+    }
+    std::vector<print::PrinterQueue> Printers() override {
+        return {{.name = "escritorio", .isDefault = true}, {.name = "laser"}};
+    }
+    std::optional<print::PrinterQueue> Queue(const std::string& printer) override {
+        for (print::PrinterQueue& queue : Printers()) {
+            if (queue.name == printer) {
+                return queue;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+// Runs `answer` on the print dialog once it is up, while the report waits in it.
+void AnswerDialog(const std::function<void(print::PrinterChoiceDialog&)>& answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<print::PrinterChoiceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no print dialog";
+        answer(*dialog);
+    });
+}
+
+template <typename T> T* Child(QWidget& dialog, const char* name) {
+    T* child = dialog.findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// The report asks where to print in the print module's dialog, the one the text kit asks in.
+TEST_F(Output, ThePrintDialogOffersTheReportsPrinterAFileAndAPageRange) {
+    const print::ScopedSpooler spooler(std::make_shared<OfficeSpooler>());
+    const print::ScopedPrintDialog production(print::AskWhereToPrint);
+    rpt.SetDeviceType(report::dtPrinter);
+    rpt.SetPrinterName("laser");
+    rpt.SetAllowPrintToFile(true);
+    const std::string file = path("chosen.pdf").toStdString();
+    AnswerDialog([&](print::PrinterChoiceDialog& dialog) {
+        auto* list = Child<QListWidget>(dialog, "lstImpressoras");
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), "laser");
+        EXPECT_NE(Child<QSpinBox>(dialog, "spnCopias"), nullptr);
+        QTest::keyClicks(Child<QLineEdit>(dialog, "edtArquivo"), QString::fromStdString(file));
+        auto* from = Child<QSpinBox>(dialog, "spnDe");
+        auto* to = Child<QSpinBox>(dialog, "spnAte");
+        for (QSpinBox* spin : {from, to}) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("2"));
+        }
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(rpt.Print());
+    EXPECT_EQ(PdfPageCount(QString::fromStdString(file)), 1);
+    EXPECT_TRUE(PdfText(QString::fromStdString(file)).contains(QStringLiteral("PRODUTO 4")));
+
+    // A report that does not allow a file offers none; cancelling prints nothing.
+    rpt.SetAllowPrintToFile(false);
+    AnswerDialog([](print::PrinterChoiceDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtArquivo")), nullptr);
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnCancelar"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(rpt.Print());
+}
+
+// The viewer knows its pages: the range it offers ends at the last one.
+TEST_F(Output, TheViewersPrintDialogRangeEndsAtItsLastPage) {
+    const print::ScopedSpooler spooler(std::make_shared<OfficeSpooler>());
+    const print::ScopedPrintDialog production(print::AskWhereToPrint);
+    report::Viewer viewer;
+    viewer.SetReport(&rpt);
+    viewer.Generate();
+    ASSERT_GT(viewer.PageCount(), 2);
+    int last = 0;
+    AnswerDialog([&](print::PrinterChoiceDialog& dialog) {
+        last = Child<QSpinBox>(dialog, "spnAte")->maximum();
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnCancelar"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(viewer.Print());
+    EXPECT_EQ(last, viewer.PageCount());
+}
+
+// Copies chosen for a queue reach the printer; a page range too.
+TEST_F(Output, ACopyCountChosenForAQueueReachesThePrinter) {
+    const print::ScopedSpooler spooler(std::make_shared<OfficeSpooler>());
+    const print::ScopedPrintDialog dialog([](const print::PrintRequest& request) {
+        EXPECT_TRUE(request.copies);
+        return std::optional(
+            print::PrintTarget{.printer = "laser", .fromPage = 2, .toPage = 3, .copies = 2});
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_TRUE(report::PreparePrinter(printer, rpt, {297, 210}, 0));
+    EXPECT_EQ(printer.copyCount(), 2);
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
 TEST_F(Output, ShowPrintDialogOffSkipsTheDialog) {
     rpt.SetDeviceType(report::dtPrinter);
     rpt.SetShowPrintDialog(false);
     bool asked = false;
-    report::SetPrintDialogHook([&](QPrinter&, const report::PrintDialogOptions&) {
+    const print::ScopedPrintDialog dialog([&](const print::PrintRequest&) {
         asked = true;
-        return false;
+        return std::optional<print::PrintTarget>();
     });
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -6,11 +6,18 @@
 #include "../support/cupspeer.h"
 
 #include "print/errors.h"
+#include "print/hooks.h"
+#include "print/printerchoice.h"
 #include "report/devices.h"
 #include "report/viewer.h"
 #include "support.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +44,6 @@ protected:
         rpt.SetDeviceType(report::dtPrinter);
         rpt.SetShowPrintDialog(false);
     }
-    void TearDown() override { report::SetPrintDialogHook({}); }
 
     report::MemoryDataSource data{{"DESC"}};
     report::Report rpt;
@@ -127,12 +133,33 @@ TEST_F(ReportOnCups, AMissingQueueIsRefusedByName) {
 TEST_F(ReportOnCups, AnUnreadyQueueChosenInTheDialogGetsNoJob) {
     qordatest::ClearCupsDevice("parada");
     rpt.SetShowPrintDialog(true);
-    report::SetPrintDialogHook([](QPrinter& printer, const report::PrintDialogOptions&) {
-        printer.setPrinterName(QStringLiteral("parada"));
-        return true;
+    const print::ScopedPrintDialog dialog([](const print::PrintRequest&) {
+        return std::optional(print::PrintTarget{.printer = "parada"});
     });
     EXPECT_THROW(rpt.Print(), print::EPrintError);
     EXPECT_EQ(qordatest::PendingCupsJobs("parada"), QString());
+}
+
+// The user picks the queue in the print dialog, which lists the spooler's queues.
+TEST_F(ReportOnCups, AQueuePickedInThePrintDialogReceivesThePages) {
+    qordatest::ClearCupsDevice("escritorio");
+    const print::ScopedSpooler cups(print::MakeCupsSpooler());
+    const print::ScopedPrintDialog production(print::AskWhereToPrint);
+    rpt.SetShowPrintDialog(true);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<print::PrinterChoiceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no print dialog";
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toString() == QStringLiteral("escritorio")) {
+                list->setCurrentRow(row);
+            }
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(rpt.Print());
+    ASSERT_TRUE(qordatest::WaitForCupsQueue("escritorio"));
+    EXPECT_TRUE(qordatest::CupsDeviceBytes("escritorio").startsWith("%PDF"));
 }
 
 TEST_F(ReportOnCups, AReadyQueueReceivesThePages) {

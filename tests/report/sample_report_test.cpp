@@ -2,12 +2,12 @@
 // on a grey fill, two group levels, a stretching memo, system variables and stock columns hidden
 // at run time. It must give the same pages on screen, in a PDF file and in a printer file.
 
+#include "print/hooks.h"
 #include "report/devices.h"
 #include "report/viewer.h"
 #include "support.h"
 
 #include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,10 +29,7 @@ protected:
         build();
         fill();
     }
-    void TearDown() override {
-        rtl::SetClock({});
-        report::SetPrintDialogHook({});
-    }
+    void TearDown() override { rtl::SetClock({}); }
 
     template <class T>
     T& add(report::Band& band, const char* name, double l, double t, double w, double h) {
@@ -181,20 +178,20 @@ TEST_F(SampleReport, ScreenPdfAndPrinterFileHaveTheSamePages) {
     EXPECT_EQ(PdfPageCount(dir.filePath("sample.pdf")), pages);
 
     rpt.SetDeviceType(report::dtPrinter);
-    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions&) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("printer.pdf"));
-        return true;
-    });
-    ASSERT_TRUE(rpt.Print());
+    {
+        const print::ScopedPrintDialog dialog([&](const print::PrintRequest&) {
+            return std::optional(
+                print::PrintTarget{.port = dir.filePath("printer.pdf").toStdString()});
+        });
+        ASSERT_TRUE(rpt.Print());
+    }
     EXPECT_EQ(PdfPageCount(dir.filePath("printer.pdf")), pages);
 
     // The viewer prints the pages it holds through the same dialog.
-    report::SetPrintDialogHook([&](QPrinter& printer, const report::PrintDialogOptions& o) {
-        EXPECT_EQ(o.PageCount, pages);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("viewer.pdf"));
-        return true;
+    const print::ScopedPrintDialog dialog([&](const print::PrintRequest& request) {
+        EXPECT_EQ(request.pageCount, pages);
+        EXPECT_EQ(request.parent, &viewer);
+        return std::optional(print::PrintTarget{.port = dir.filePath("viewer.pdf").toStdString()});
     });
     ASSERT_TRUE(viewer.Print());
     EXPECT_EQ(PdfPageCount(dir.filePath("viewer.pdf")), pages);

@@ -1,4 +1,6 @@
 // The preview window, reached through Fechar with the preview option on and driven with QTest.
+#include "print/hooks.h"
+#include "print/printerchoice.h"
 #include "textprint/escp.h"
 #include "textprint/pagecanvas.h"
 #include "textprint/previewwindow.h"
@@ -6,9 +8,13 @@
 
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,18 +137,55 @@ TEST_F(TextPreview, PrintFromThePreviewSendsTheDocumentToTheChosenTarget) {
     QTemporaryDir dir;
     const QString out = dir.filePath("preview.prn");
     int asked = 0;
-    hooks_.current().choosePrinter = [&](QWidget* parent) -> std::optional<PrintTarget> {
-        ++asked;
-        EXPECT_NE(parent, nullptr);
-        return PrintTarget{{}, out.toStdString()};
-    };
+    const print::ScopedPrintDialog dialog(
+        [&](const print::PrintRequest& request) -> std::optional<PrintTarget> {
+            ++asked;
+            EXPECT_NE(request.parent, nullptr);
+            EXPECT_EQ(request.pageCount, 3);
+            EXPECT_TRUE(request.pageRange);
+            return PrintTarget{{}, out.toStdString()};
+        });
     closeWith([](TextPreviewWindow& w) { click(w, "btnImprimir"); });
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadFile(out), EncodeEscP(rd_.UltimoDocumento()));
 }
 
+// The preview asks in the print module's dialog, the one the report kit asks in: the spooler's
+// queues, a file, and a range over the preview's pages.
+TEST_F(TextPreview, ThePrintDialogOffersTheQueuesAFileAndThePreviewsPages) {
+    const print::ScopedPrintDialog production(print::AskWhereToPrint);
+    spooler_->printers = {"matricial", "laser"};
+    spooler_->defaultPrinter = "matricial";
+    closeWith([](TextPreviewWindow& w) {
+        QTimer::singleShot(0, [] {
+            auto* dialog =
+                qobject_cast<print::PrinterChoiceDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no print dialog";
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
+            ASSERT_EQ(list->count(), 1) << "a spooler without state reports its default only";
+            EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), "matricial");
+            EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("spnAte"))->maximum(), 3);
+            EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("spnCopias")), nullptr)
+                << "a raw job is one copy";
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("spnAte"));
+            to->setFocus();
+            to->selectAll();
+            QTest::keyClicks(to, QStringLiteral("1"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")),
+                              Qt::LeftButton);
+        });
+        click(w, "btnImprimir");
+    });
+    ASSERT_EQ(spooler_->jobs.size(), 1u);
+    EXPECT_EQ(spooler_->jobs[0].printer, "matricial");
+    Document firstPage;
+    firstPage.pages.push_back(rd_.UltimoDocumento().pages.at(0));
+    EXPECT_EQ(spooler_->jobs[0].bytes, EncodeEscP(firstPage));
+}
+
 TEST_F(TextPreview, CancelledPrintDialogPrintsNothing) {
-    hooks_.current().choosePrinter = [](QWidget*) { return std::optional<PrintTarget>{}; };
+    const print::ScopedPrintDialog dialog(
+        [](const print::PrintRequest&) { return std::optional<PrintTarget>{}; });
     spooler_->printers = {"X"};
     spooler_->defaultPrinter = "X";
     closeWith([](TextPreviewWindow& w) { click(w, "btnImprimir"); });
@@ -150,9 +193,9 @@ TEST_F(TextPreview, CancelledPrintDialogPrintsNothing) {
 }
 
 TEST_F(TextPreview, FailedPrintIsShownAndTheWindowStays) {
-    hooks_.current().choosePrinter = [](QWidget*) {
+    const print::ScopedPrintDialog dialog([](const print::PrintRequest&) {
         return std::optional<PrintTarget>{PrintTarget{"NAO_EXISTE", {}}};
-    };
+    });
     testing::ShownErrors shownErrors;
     closeWith([](TextPreviewWindow& w) {
         click(w, "btnImprimir");

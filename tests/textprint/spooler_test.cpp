@@ -4,11 +4,12 @@
 
 #include "../support/cupspeer.h"
 
+#include "print/hooks.h"
+#include "print/printerchoice.h"
 #include "textprint/errors.h"
 #include "textprint/escp.h"
 #include "textprint/hooks.h"
 #include "textprint/previewwindow.h"
-#include "textprint/printerchoice.h"
 #include "textprint/trdprint.h"
 
 #include "testsupport.h"
@@ -39,9 +40,8 @@ class KitOnCups : public ::testing::Test {
 protected:
     void SetUp() override {
         QORDA_NEED_CUPS_PEER();
-        // The production hooks, but a preview the test can drive.
+        // A preview the test can drive.
         hooks_.current() = Hooks{};
-        hooks_.current().choosePrinter = ChoosePrinterFromQueues;
     }
 
     void OpenTwoPages() {
@@ -56,15 +56,16 @@ protected:
     }
 
     // Runs `answer` on the print dialog once it is up, while the caller waits in it.
-    static void AnswerDialog(const std::function<void(PrinterChoiceDialog&)>& answer) {
+    static void AnswerDialog(const std::function<void(print::PrinterChoiceDialog&)>& answer) {
         QTimer::singleShot(0, [answer] {
-            auto* dialog = qobject_cast<PrinterChoiceDialog*>(QApplication::activeModalWidget());
+            auto* dialog =
+                qobject_cast<print::PrinterChoiceDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr) << "no print dialog";
             answer(*dialog);
         });
     }
 
-    static std::map<std::string, QListWidgetItem*> Items(PrinterChoiceDialog& dialog) {
+    static std::map<std::string, QListWidgetItem*> Items(print::PrinterChoiceDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
         std::map<std::string, QListWidgetItem*> items;
         for (int row = 0; list != nullptr && row < list->count(); ++row)
@@ -73,6 +74,8 @@ protected:
     }
 
     ScopedHooks hooks_;
+    // The production dialog, over the production spooler.
+    print::ScopedPrintDialog dialog_{print::AskWhereToPrint};
     print::ScopedSpooler cups_{print::MakeCupsSpooler()};
     TRDprint rd_;
     testing::ShownErrors errors_;
@@ -82,7 +85,7 @@ TEST_F(KitOnCups, PrintDialogListsTheQueuesAsTheSpoolerHasThem) {
     const std::vector<print::PrinterQueue> queues = print::MakeCupsSpooler()->Printers();
     ASSERT_EQ(queues.size(), 5u);
     std::optional<PrintTarget> chosen;
-    AnswerDialog([](PrinterChoiceDialog& dialog) {
+    AnswerDialog([](print::PrinterChoiceDialog& dialog) {
         auto items = Items(dialog);
         ASSERT_EQ(items.size(), 5u);
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"));
@@ -98,26 +101,26 @@ TEST_F(KitOnCups, PrintDialogListsTheQueuesAsTheSpoolerHasThem) {
         list->setCurrentItem(items["escritorio"]);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
-    chosen = ChoosePrinterFromQueues(nullptr);
+    chosen = print::ChoosePrinter({});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->printer, "escritorio");
     EXPECT_TRUE(chosen->port.empty());
 
-    AnswerDialog([](PrinterChoiceDialog& dialog) {
+    AnswerDialog([](print::PrinterChoiceDialog& dialog) {
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtArquivo")),
                          QStringLiteral("/tmp/nota.prn"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
     });
-    chosen = ChoosePrinterFromQueues(nullptr);
+    chosen = print::ChoosePrinter({});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_TRUE(chosen->printer.empty());
     EXPECT_EQ(chosen->port, "/tmp/nota.prn");
 
-    AnswerDialog([](PrinterChoiceDialog& dialog) {
+    AnswerDialog([](print::PrinterChoiceDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancelar")),
                           Qt::LeftButton);
     });
-    EXPECT_FALSE(ChoosePrinterFromQueues(nullptr).has_value());
+    EXPECT_FALSE(print::ChoosePrinter({}).has_value());
 }
 
 TEST_F(KitOnCups, PreviewPrintsToTheChosenQueueTheBytesTheKitEncoded) {
@@ -129,7 +132,7 @@ TEST_F(KitOnCups, PreviewPrintsToTheChosenQueueTheBytesTheKitEncoded) {
         ++shown;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        AnswerDialog([](PrinterChoiceDialog& dialog) {
+        AnswerDialog([](print::PrinterChoiceDialog& dialog) {
             auto items = Items(dialog);
             ASSERT_EQ(items.count("matricial"), 1u);
             dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"))
@@ -159,7 +162,7 @@ TEST_F(KitOnCups, PreviewPrintsOnlyThePageRangeTheUserChose) {
     hooks_.current().showPreview = [&](TextPreviewWindow& window) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        AnswerDialog([](PrinterChoiceDialog& dialog) {
+        AnswerDialog([](print::PrinterChoiceDialog& dialog) {
             dialog.findChild<QListWidget*>(QStringLiteral("lstImpressoras"))
                 ->setCurrentItem(Items(dialog)["matricial"]);
             auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("spnDe"));

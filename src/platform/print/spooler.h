@@ -12,11 +12,11 @@ namespace print {
 
 // A printer (queue) as the spooler reports it.
 struct PrinterQueue {
-    std::string name;
+    std::string name = {};
     bool isDefault = false;
-    bool accepting = true; // takes new jobs (a rejecting queue refuses them outright)
-    bool enabled = true;   // prints the jobs it holds (a disabled queue keeps them waiting)
-    std::string reason;    // the spooler's own word on its state, when it gives one
+    bool accepting = true;   // takes new jobs (a rejecting queue refuses them outright)
+    bool enabled = true;     // prints the jobs it holds (a disabled queue keeps them waiting)
+    std::string reason = {}; // the spooler's own word on its state, when it gives one
 };
 
 class RawSpooler {

@@ -1,8 +1,5 @@
 #include "report/band.h"
 
-#include "report/group.h"
-#include "report/report.h"
-
 namespace report {
 
 const char* BandKindName(BandKind kind) {
@@ -23,15 +20,15 @@ const char* BandKindName(BandKind kind) {
     return "detail";
 }
 
-Band::Band(Report& owner, BandKind kind, std::string name)
-    : owner_(owner), kind_(kind), name_(std::move(name)) {}
+Band::Band(const Units& units, BandKind kind, std::string name)
+    : units_(units), kind_(kind), name_(std::move(name)) {}
 
 double Band::Height() const {
-    return FromMm(heightMm_, owner_.UnitsOfMeasure());
+    return FromMm(heightMm_, units_);
 }
 
 void Band::SetHeight(double value) {
-    heightMm_ = ToMm(value, owner_.UnitsOfMeasure());
+    heightMm_ = ToMm(value, units_);
 }
 
 Element* Band::FindElement(std::string_view name) const {
@@ -42,10 +39,5 @@ Element* Band::FindElement(std::string_view name) const {
     }
     return nullptr;
 }
-
-Group::Group(Report& owner, std::string name, std::string breakField)
-    : name_(std::move(name)), breakField_(std::move(breakField)),
-      header_(owner, BandKind::GroupHeader, name_ + "Header"),
-      footer_(owner, BandKind::GroupFooter, name_ + "Footer") {}
 
 } // namespace report

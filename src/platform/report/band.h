@@ -3,6 +3,7 @@
 // (page start, row, group break, page end, end of data).
 
 #include "report/elements.h"
+#include "report/units.h"
 
 #include <functional>
 #include <memory>
@@ -12,8 +13,6 @@
 
 namespace report {
 
-class Report;
-
 enum class BandKind { PageHeader, Detail, GroupHeader, GroupFooter, PageFooter, Summary };
 
 // "pageHeader", "detail", "groupHeader", "groupFooter", "pageFooter", "summary".
@@ -21,18 +20,19 @@ const char* BandKindName(BandKind kind);
 
 class Band {
 public:
-    Band(Report& owner, BandKind kind, std::string name);
+    // `units` is the report's own setting, which the report may change at any time: the band and
+    // its elements read it whenever they convert a size.
+    Band(const Units& units, BandKind kind, std::string name);
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
 
     template <class T> T& Add(std::string name) {
-        auto element = std::make_unique<T>(std::move(name), this);
+        auto element = std::make_unique<T>(std::move(name), units_);
         T& added = *element;
         elements_.push_back(std::move(element));
         return added;
     }
 
-    Report& Owner() const { return owner_; }
     BandKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -54,7 +54,7 @@ public:
     std::function<void()> BeforePrint;
 
 private:
-    Report& owner_;
+    const Units& units_;
     BandKind kind_;
     std::string name_;
     bool visible_ = true;

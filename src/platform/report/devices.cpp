@@ -13,17 +13,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include <optional>
 
 namespace report {
 
 namespace {
-
-PrintDialogHook& DialogHook() {
-    static PrintDialogHook hook;
-    return hook;
-}
 
 QPageLayout FullPageLayout(const PaperSize& paper) {
     const bool landscape = paper.Width > paper.Height;
@@ -50,6 +46,30 @@ void CheckQueue(const QPrinter& printer) {
         }
     }
     print::CheckPrinterReady(name);
+}
+
+// A port chosen in the print dialog is a file, which gets the pages as PDF; a queue may make
+// copies. The report's paper goes last, over whatever the chosen printer or format brought.
+void UsePrintTarget(QPrinter& printer, const print::PrintTarget& target, const PaperSize& paper) {
+    if (!target.port.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(target.port));
+    } else {
+        if (!target.printer.empty()) {
+            // Asked before Qt sees the name, which it would replace by another if it did not
+            // know it.
+            print::CheckPrinterReady(target.printer);
+            printer.setPrinterName(QString::fromStdString(target.printer));
+        }
+        if (target.copies > 1) {
+            printer.setCopyCount(target.copies);
+        }
+    }
+    if (target.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(target.fromPage, target.toPage);
+    }
+    SetUpPrinter(printer, paper);
 }
 
 PaperSize PaperOf(const Report& report) {
@@ -97,23 +117,6 @@ private:
 
 } // namespace
 
-void SetPrintDialogHook(PrintDialogHook hook) {
-    DialogHook() = std::move(hook);
-}
-
-bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options) {
-    if (DialogHook()) {
-        return DialogHook()(printer, options);
-    }
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, options.AllowPrintToFile);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (options.PageCount > 0) {
-        dialog.setMinMax(1, options.PageCount);
-    }
-    return dialog.exec() == QDialog::Accepted;
-}
-
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {
     printer.setFullPage(true);
     printer.setPageLayout(FullPageLayout(paper));
@@ -133,24 +136,30 @@ void WritePdf(const Document& document, const QString& fileName) {
     file.Finish();
 }
 
-bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper,
-                    int pageCount) {
-    if (!report.PrinterName().empty()) {
-        if (!report.ShowPrintDialog()) {
+bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper, int pageCount,
+                    QWidget* parent) {
+    if (!report.ShowPrintDialog()) {
+        if (!report.PrinterName().empty()) {
             // No dialog follows to choose another: a queue that would not print is refused
             // before anything is laid out, and before Qt replaces a name it does not know.
             print::CheckPrinterReady(report.PrinterName());
+            printer.setPrinterName(QString::fromStdString(report.PrinterName()));
         }
-        printer.setPrinterName(QString::fromStdString(report.PrinterName()));
-    }
-    SetUpPrinter(printer, paper);
-    if (!report.ShowPrintDialog()) {
+        SetUpPrinter(printer, paper);
         return true;
     }
-    PrintDialogOptions options;
-    options.AllowPrintToFile = report.AllowPrintToFile();
-    options.PageCount = pageCount;
-    return RunPrintDialog(printer, options);
+    const print::PrintRequest request{.parent = parent,
+                                      .pageCount = pageCount,
+                                      .pageRange = true,
+                                      .file = report.AllowPrintToFile(),
+                                      .copies = true,
+                                      .printer = report.PrinterName()};
+    const std::optional<print::PrintTarget> target = print::ChoosePrinter(request);
+    if (!target) {
+        return false;
+    }
+    UsePrintTarget(printer, *target, paper);
+    return true;
 }
 
 bool PrintToPrinter(Report& report) {

@@ -1,11 +1,10 @@
 #pragma once
-// Output devices: PDF file (no dialog), printer (through the print dialog hook), image, and the
-// preview hook used by the Screen device (output.cpp).
+// Output devices: PDF file (no dialog), printer (through the print module's dialog, print/hooks.h,
+// which a scope replaces with print::ScopedPrintDialog), image, and the preview hook used by the
+// Screen device (output.cpp).
 //
-// The two hooks exist so that tests and the application can script what a user would do:
-// SetPrintDialogHook replaces the Qt print dialog (return false to act as "Cancel"; the hook may
-// also set up the printer, e.g. a PDF output file), SetPreviewHook replaces the modal preview
-// shown for DeviceType "Screen". An empty function restores the default.
+// SetPreviewHook replaces the modal preview shown for DeviceType "Screen", so that tests and the
+// application can script what a user would do. An empty function restores the default.
 
 #include "report/page.h"
 
@@ -14,6 +13,7 @@
 #include <functional>
 
 class QPrinter;
+class QWidget;
 
 namespace report {
 
@@ -23,19 +23,10 @@ class Report;
 // a file), device pixels per inch.
 inline constexpr int kReferencePdfDpi = 1200;
 
-struct PrintDialogOptions {
-    bool AllowPrintToFile = false;
-    int PageCount = 0; // 0 when not known before printing
-};
-
-using PrintDialogHook = std::function<bool(QPrinter& printer, const PrintDialogOptions& options)>;
 using PreviewHook = std::function<void(Report& report)>;
 
-void SetPrintDialogHook(PrintDialogHook hook);
 void SetPreviewHook(PreviewHook hook);
 
-// Shows the print dialog (or its hook); false when the user cancelled.
-bool RunPrintDialog(QPrinter& printer, const PrintDialogOptions& options);
 // Shows the report in a modal preview (or hands it to the hook).
 void RunPreview(Report& report);
 
@@ -49,10 +40,13 @@ void SetUpPrinter(QPrinter& printer, const PaperSize& paper);
 void WritePdf(Report& report, const QString& fileName);
 void WritePdf(const Document& document, const QString& fileName);
 
-// Sets `printer` up for the report: the report's printer, its paper, and the print dialog unless
-// ShowPrintDialog is off (pageCount 0 when the pages are not known yet). False when the dialog
-// was cancelled. A named printer that no dialog will let the user change must take jobs now.
-bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper, int pageCount);
+// Sets `printer` up for the report: the report's printer and its paper, or, unless
+// ShowPrintDialog is off, where the print dialog says (pageCount 0 when the pages are not known
+// yet; a file only when the report allows it; the report's printer chosen at first). False when
+// the dialog was cancelled. A named printer that no dialog will let the user change must take
+// jobs now.
+bool PreparePrinter(QPrinter& printer, const Report& report, const PaperSize& paper, int pageCount,
+                    QWidget* parent = nullptr);
 // Generates the report and prints it: printer name from the report, the print dialog unless
 // ShowPrintDialog is off. False when the dialog was cancelled.
 bool PrintToPrinter(Report& report);

@@ -1,22 +1,20 @@
 #include "report/elements.h"
 
-#include "report/band.h"
 #include "report/datasource.h"
 #include "report/fonts.h"
-#include "report/report.h"
 #include "rtl/format.h"
 
 namespace report {
 
-Element::Element(ElementKind kind, std::string name, Band* parent)
-    : kind_(kind), name_(std::move(name)), qname_(QString::fromStdString(name_)), parent_(parent) {}
+Element::Element(ElementKind kind, std::string name, const Units& units)
+    : kind_(kind), name_(std::move(name)), qname_(QString::fromStdString(name_)), units_(units) {}
 
 double Element::toMm(double value) const {
-    return parent_ == nullptr ? value : ToMm(value, parent_->Owner().UnitsOfMeasure());
+    return ToMm(value, units_);
 }
 
 double Element::fromMm(double mm) const {
-    return parent_ == nullptr ? mm : FromMm(mm, parent_->Owner().UnitsOfMeasure());
+    return FromMm(mm, units_);
 }
 
 double Element::Left() const {

@@ -18,7 +18,6 @@
 
 namespace report {
 
-class Band;
 class DataSource;
 
 enum class ElementKind { Label, DBText, Memo, DBMemo, Line, Shape, Image, SystemVariable };
@@ -33,7 +32,9 @@ struct PrintContext {
 
 class Element {
 public:
-    Element(ElementKind kind, std::string name, Band* parent);
+    // `units` is the report's own setting, which it may change at any time: sizes are converted
+    // with it whenever they are read or set.
+    Element(ElementKind kind, std::string name, const Units& units);
     virtual ~Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
@@ -41,7 +42,6 @@ public:
     ElementKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     const QString& QName() const { return qname_; }
-    Band* Parent() const { return parent_; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
@@ -71,7 +71,7 @@ private:
     ElementKind kind_;
     std::string name_;
     QString qname_;
-    Band* parent_;
+    const Units& units_;
     bool visible_ = true;
     bool stretchWithParent_ = false;
     QRectF boundsMm_{0.0, 0.0, 20.0, 4.0};
@@ -102,8 +102,8 @@ private:
 
 class Label : public TextElement {
 public:
-    Label(std::string name, Band* parent)
-        : TextElement(ElementKind::Label, std::move(name), parent) {}
+    Label(std::string name, const Units& units)
+        : TextElement(ElementKind::Label, std::move(name), units) {}
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
     std::string Text(const PrintContext&) const override { return caption_; }
@@ -116,8 +116,8 @@ private:
 // through FormatDateTime(DisplayFormat) when a format is set; Null prints as an empty text.
 class DBText : public TextElement {
 public:
-    DBText(std::string name, Band* parent)
-        : TextElement(ElementKind::DBText, std::move(name), parent) {}
+    DBText(std::string name, const Units& units)
+        : TextElement(ElementKind::DBText, std::move(name), units) {}
     const std::string& DataField() const { return dataField_; }
     void SetDataField(std::string field) { dataField_ = std::move(field); }
     const std::string& DisplayFormat() const { return displayFormat_; }
@@ -146,7 +146,8 @@ private:
 
 class Memo : public MemoBase {
 public:
-    Memo(std::string name, Band* parent) : MemoBase(ElementKind::Memo, std::move(name), parent) {}
+    Memo(std::string name, const Units& units)
+        : MemoBase(ElementKind::Memo, std::move(name), units) {}
     const std::string& Lines() const { return lines_; }
     void SetLines(std::string lines) { lines_ = std::move(lines); }
     std::string Text(const PrintContext&) const override { return lines_; }
@@ -157,8 +158,8 @@ private:
 
 class DBMemo : public MemoBase {
 public:
-    DBMemo(std::string name, Band* parent)
-        : MemoBase(ElementKind::DBMemo, std::move(name), parent) {}
+    DBMemo(std::string name, const Units& units)
+        : MemoBase(ElementKind::DBMemo, std::move(name), units) {}
     const std::string& DataField() const { return dataField_; }
     void SetDataField(std::string field) { dataField_ = std::move(field); }
 
@@ -175,8 +176,8 @@ enum class SystemVarType { PrintDateTime, PrintDate, PrintTime, PageNumber };
 // The print date and time (taken once when the run starts) or the page number.
 class SystemVariable : public TextElement {
 public:
-    SystemVariable(std::string name, Band* parent)
-        : TextElement(ElementKind::SystemVariable, std::move(name), parent) {}
+    SystemVariable(std::string name, const Units& units)
+        : TextElement(ElementKind::SystemVariable, std::move(name), units) {}
     SystemVarType VarType() const { return varType_; }
     void SetVarType(SystemVarType type) { varType_ = type; }
     const std::string& DisplayFormat() const { return displayFormat_; }
@@ -193,7 +194,8 @@ enum class LineOrientation { Horizontal, Vertical };
 // A rule along the top edge (horizontal) or the left edge (vertical) of its bounds.
 class Line : public Element {
 public:
-    Line(std::string name, Band* parent) : Element(ElementKind::Line, std::move(name), parent) {}
+    Line(std::string name, const Units& units)
+        : Element(ElementKind::Line, std::move(name), units) {}
     LineOrientation Orientation() const { return orientation_; }
     void SetOrientation(LineOrientation orientation) { orientation_ = orientation; }
     double Weight() const { return weight_; } // points
@@ -210,7 +212,8 @@ private:
 // A filled rectangle with an optional border.
 class Shape : public Element {
 public:
-    Shape(std::string name, Band* parent) : Element(ElementKind::Shape, std::move(name), parent) {}
+    Shape(std::string name, const Units& units)
+        : Element(ElementKind::Shape, std::move(name), units) {}
     const QColor& BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& color) { brush_ = color; }
     const QColor& PenColor() const { return pen_; }
@@ -231,7 +234,8 @@ private:
 // otherwise the picture prints at its own size from the top-left corner, clipped to the bounds.
 class Image : public Element {
 public:
-    Image(std::string name, Band* parent) : Element(ElementKind::Image, std::move(name), parent) {}
+    Image(std::string name, const Units& units)
+        : Element(ElementKind::Image, std::move(name), units) {}
     const QImage& Picture() const { return picture_; }
     void SetPicture(QImage picture) { picture_ = std::move(picture); }
     bool Stretch() const { return stretch_; }

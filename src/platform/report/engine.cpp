@@ -1,4 +1,6 @@
-#include "report/engine.h"
+// The layout run, Report::Generate: reads the pipeline, breaks groups, places bands on pages.
+// Pages always hold the page header and footer; the body gets the space between them; a band
+// that does not fit moves to the next page; stretching memos continue on the next page.
 
 #include "report/datasource.h"
 #include "report/groupbreaks.h"
@@ -415,11 +417,29 @@ void Engine::placeElement(const Element& element, BandKind band, const QRectF& r
     page_.Elements.push_back(std::move(placed));
 }
 
+// Collects every page of a run.
+class DocumentSink : public PageSink {
+public:
+    explicit DocumentSink(Document& document) : document_(document) {}
+    void AddPage(Page page) override { document_.Pages.push_back(std::move(page)); }
+
+private:
+    Document& document_;
+};
+
 } // namespace
 
-void RunReport(Report& report, PageSink& sink) {
-    Engine engine(report, sink);
+void Report::Generate(PageSink& sink) {
+    Engine engine(*this, sink);
     engine.Run();
+}
+
+Document Report::Generate() {
+    Document document;
+    document.Paper = {setup_.PaperWidth, setup_.PaperHeight};
+    DocumentSink sink(document);
+    Generate(sink);
+    return document;
 }
 
 } // namespace report

@@ -10,7 +10,11 @@ namespace report {
 
 class Group {
 public:
-    Group(Report& owner, std::string name, std::string breakField);
+    // `units`: see Band.
+    Group(const Units& units, std::string name, std::string breakField)
+        : name_(std::move(name)), breakField_(std::move(breakField)),
+          header_(units, BandKind::GroupHeader, name_ + "Header"),
+          footer_(units, BandKind::GroupFooter, name_ + "Footer") {}
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 

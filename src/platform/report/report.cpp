@@ -1,20 +1,12 @@
-#include "report/report.h"
+// The report's design: its bands, groups and settings. Generate, which lays it out, lives with
+// the layout run in engine.cpp, and Print, which picks the device, with the Screen device in
+// output.cpp: the report includes neither its engine nor its devices.
 
-#include "report/engine.h"
+#include "report/report.h"
 
 namespace report {
 
 namespace {
-
-// Collects every page of a run.
-class DocumentSink : public PageSink {
-public:
-    explicit DocumentSink(Document& document) : document_(document) {}
-    void AddPage(Page page) override { document_.Pages.push_back(std::move(page)); }
-
-private:
-    Document& document_;
-};
 
 bool IsDevice(std::string_view device) {
     return device == dtScreen || device == dtPrinter || device == dtPDFFile;
@@ -28,15 +20,15 @@ void PageSetup::SetA4(report::Orientation orientation) {
 }
 
 Report::Report(std::string name)
-    : name_(std::move(name)), pageHeader_(*this, BandKind::PageHeader, "ppHeaderBand1"),
-      detail_(*this, BandKind::Detail, "ppDetailBand1"),
-      pageFooter_(*this, BandKind::PageFooter, "ppFooterBand1"),
-      summary_(*this, BandKind::Summary, "ppSummaryBand1") {}
+    : name_(std::move(name)), pageHeader_(units_, BandKind::PageHeader, "ppHeaderBand1"),
+      detail_(units_, BandKind::Detail, "ppDetailBand1"),
+      pageFooter_(units_, BandKind::PageFooter, "ppFooterBand1"),
+      summary_(units_, BandKind::Summary, "ppSummaryBand1") {}
 
 Report::~Report() = default;
 
 Group& Report::AddGroup(std::string name, std::string breakField) {
-    groups_.push_back(std::make_unique<Group>(*this, std::move(name), std::move(breakField)));
+    groups_.push_back(std::make_unique<Group>(units_, std::move(name), std::move(breakField)));
     return *groups_.back();
 }
 
@@ -93,18 +85,6 @@ void Report::SetDefaultFileDeviceType(std::string_view device) {
         throw rtl::Exception("Unknown report device '" + std::string(device) + "'");
     }
     defaultFileDevice_ = std::string(device);
-}
-
-void Report::Generate(PageSink& sink) {
-    RunReport(*this, sink);
-}
-
-Document Report::Generate() {
-    Document document;
-    document.Paper = {setup_.PaperWidth, setup_.PaperHeight};
-    DocumentSink sink(document);
-    RunReport(*this, sink);
-    return document;
 }
 
 } // namespace report

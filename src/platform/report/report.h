@@ -113,7 +113,7 @@ public:
 private:
     std::string name_;
     PageSetup setup_;
-    report::Units units_ = report::Units::Millimeters;
+    report::Units units_ = report::Units::Millimeters; // before the bands, which read it
     Band pageHeader_;
     Band detail_;
     Band pageFooter_;

@@ -231,7 +231,7 @@ bool Viewer::Print() {
         Generate();
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!PreparePrinter(printer, *report_, document_.Paper, PageCount())) {
+    if (!PreparePrinter(printer, *report_, document_.Paper, PageCount(), this)) {
         return false;
     }
     PrintDocument(document_, printer);

@@ -1,7 +1,6 @@
 #include "textprint/hooks.h"
 
 #include "textprint/previewwindow.h"
-#include "textprint/printerchoice.h"
 
 namespace textprint {
 
@@ -10,7 +9,6 @@ namespace {
 Hooks defaultHooks() {
     Hooks h;
     h.showPreview = [](TextPreviewWindow& window) { window.exec(); };
-    h.choosePrinter = ChoosePrinterFromQueues;
     return h;
 }
 

@@ -1,23 +1,18 @@
 #pragma once
-// The points where the text kit meets the user, each a replaceable function so that tests (and a
-// host running without a screen) can script them:
+// The point where the text kit meets the user, a replaceable function so that tests (and a host
+// running without a screen) can script it:
 //   showPreview    shows the preview window modally and returns when it is closed
-//                  (default: QDialog::exec);
-//   choosePrinter  asks where to print, returning the chosen target or nothing when the user
-//                  cancels (default: PrinterChoiceDialog over the spooler's queues; a file
-//                  typed there gives a port; asked from a preview, it offers a page range).
-// Replace them through ScopedHooks, which puts the previous ones back when it goes out of scope.
-// The spooler the jobs go to is the print module's (print::ScopedSpooler replaces it), and an
-// error inside a window of the kit goes the way of every other error: to the application's
-// handler, which translates it.
+//                  (default: QDialog::exec).
+// Replace it through ScopedHooks, which puts the previous one back when it goes out of scope.
+// Where to print is asked through the print module's dialog (print::ChoosePrinter, replaced for
+// a scope by print::ScopedPrintDialog): a file typed there gives a port, and asked from a
+// preview it offers a page range. The spooler the jobs go to is the print module's too
+// (print::ScopedSpooler replaces it), and an error inside a window of the kit goes the way of
+// every other error: to the application's handler, which translates it.
 
-#include "print/target.h"
+#include "print/hooks.h"
 
 #include <functional>
-#include <optional>
-#include <string>
-
-class QWidget;
 
 namespace textprint {
 
@@ -28,10 +23,9 @@ using print::PrintTarget;
 
 struct Hooks {
     std::function<void(TextPreviewWindow&)> showPreview;
-    std::function<std::optional<PrintTarget>(QWidget* parent)> choosePrinter;
 };
 
-// The hooks in force; they start as the production defaults.
+// The hooks in force; they start as the production default.
 Hooks& hooks();
 
 // Replaces the hooks for a scope: change the members of current(), they revert on destruction.

@@ -1,5 +1,6 @@
 #include "textprint/trdprint.h"
 
+#include "print/hooks.h"
 #include "textprint/errors.h"
 #include "textprint/escp.h"
 #include "textprint/jsondump.h"
@@ -151,7 +152,10 @@ void TRDprint::printOrPreview(const Document& doc) {
             throw EPrintError("A visualização precisa da aplicação gráfica em execução.");
         }
         TextPreviewWindow window(doc, [&doc, title = Titulo](QWidget* parent) {
-            if (const auto chosen = hooks().choosePrinter(parent)) {
+            const print::PrintRequest request{.parent = parent,
+                                              .pageCount = static_cast<int>(doc.pages.size()),
+                                              .pageRange = true};
+            if (const auto chosen = print::ChoosePrinter(request)) {
                 PrintTo(doc, *chosen, title);
             }
         });
