@@ -15,7 +15,7 @@ namespace qordadb::packages {
 
 namespace {
 
-std::vector<ErrorPattern> LoadPatterns(sqlite3* connection, const rtl::Variant& language) {
+std::vector<ErrorPattern> LoadPatterns(db::Connection& connection, const rtl::Variant& language) {
     std::vector<ErrorPattern> patterns;
     auto query =
         Statement::TryPrepare(connection, "SELECT M.PADRAO, COALESCE(T.MENSAGEM, M.MENSAGEM)"
@@ -41,7 +41,7 @@ std::vector<ErrorPattern> LoadPatterns(sqlite3* connection, const rtl::Variant& 
 
 void RegisterPkgErro() {
     db::AddPackageFunction(
-        "QORDA.PKG_ERRO.MENSAGEM_ERRO", -1, [](sqlite3* connection, db::Args args) -> rtl::Variant {
+        "QORDA.PKG_ERRO.MENSAGEM_ERRO", -1, [](auto& connection, db::Args args) -> rtl::Variant {
             if (args.empty() || args.size() > 2)
                 throw rtl::Exception("ORA-06553: PLS-306: wrong number or "
                                      "types of arguments in call to "
