@@ -7,6 +7,7 @@
 // Needs a server: QORDA_BENCH_PG_URI (or QORDA_TEST_PG_URI) names a database with orafce; the
 // benchmark works in a database of its own made from it, dropped at the end.
 
+#include "db/connection.h"
 #include "paired.h"
 #include "scratchserver.h"
 
@@ -103,7 +104,7 @@ public:
         database_.Open();
         PGconn* server = database_.ServerHandle();
         Native(server, "BEGIN");
-        qordadb::CreateServerSchema(server);
+        qordadb::CreateServerSchema(database_.Engine());
         for (const char* sql : kDados)
             Native(server, sql);
         Native(server, "COMMIT");

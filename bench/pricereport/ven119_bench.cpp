@@ -3,6 +3,7 @@
 // written by the kit's PDF writer and, for comparison, painted on a QPdfWriter.
 // Before the runs it prints the engine's query plan of the statement.
 
+#include "db/sqliteengine.h"
 #include "pricereport/Q_Relatorio.h"
 #include "pricereport/RelatorioVEN119.h"
 
@@ -113,7 +114,8 @@ public:
         : path_(std::filesystem::temp_directory_path() /
                 ("qorda-ven119-bench-" + std::to_string(getpid()) + ".db")),
           connection_(db::OpenConnection(path_.string(), true)), database_(kBanco) {
-        qordadb::CreateSchema(connection_.get());
+        db::SqliteConnection file(connection_.get(), db::SqliteConnection::Hold::View);
+        qordadb::CreateSchema(file);
         Fill(connection_.get());
         database_.SetHandle(connection_.get());
     }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+namespace db {
+class Connection;
+}
 
 namespace qordadb::demo {
 
@@ -52,7 +54,7 @@ struct Agent {
 };
 
 struct Context {
-    sqlite3* connection = nullptr;
+    db::Connection* connection = nullptr;
     Random random{0x51A7E5D0C0FFEEULL};
     int scale = 1;
     rtl::TDateTime firstDay; // first day of the invoicing period

@@ -115,18 +115,18 @@ constexpr const char* kFreightStates[] = {"SC", "PR", "RS", "SP", "RJ", "MG", "G
 } // namespace
 
 void GenerateCompanies(Context& context) {
-    Inserter companies(context.connection, "QORDA_FIS.EMPRESA",
+    Inserter companies(*context.connection, "QORDA_FIS.EMPRESA",
                        {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ",
                         "INSCRICAO_ESTADUAL", "ENDERECO", "BAIRRO", "CIDADE", "UF", "CEP", "FONE",
                         "RAMO_ATIVIDADE", "LOGOTIPO"});
-    Inserter parameters(context.connection, "QORDA_VEN.PARAMETROS",
+    Inserter parameters(*context.connection, "QORDA_VEN.PARAMETROS",
                         {"CODIGO_EMPRESA", "ALMOXARIFADO_PADRAO", "FORMA_ESTOQUE_COMERCIAL",
                          "IMPRIME_FRETE_NOTA", "PERCENTUAL_BASE", "UTILIZA_SELO_FISCAL",
                          "IMPRIME_IPI_NOTA", "CATEGORIA_SEROSA", "CALCULA_ICMS_SOBRE_FRETE",
                          "SERIE_NOTA"});
-    Inserter warehouses(context.connection, "QORDA_MAT.ALMOXARIFADO",
+    Inserter warehouses(*context.connection, "QORDA_MAT.ALMOXARIFADO",
                         {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "NOME", "TIPO", "ATIVO"});
-    Inserter freight(context.connection, "QORDA_VEN.TABELA_FRETE",
+    Inserter freight(*context.connection, "QORDA_VEN.TABELA_FRETE",
                      {"CODIGO_EMPRESA", "UF_DESTINO", "TIPO_FRETE", "ALIQUOTA_ICMS", "VALOR_KG"});
     for (int i = 0; i < 5; ++i) {
         const CompanyRow& row = kCompanies[i];

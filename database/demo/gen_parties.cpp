@@ -133,10 +133,10 @@ std::string Address(Random& random) {
 } // namespace
 
 void GenerateParties(Context& context) {
-    sqlite3* db = context.connection;
+    db::Connection& connection = *context.connection;
     Random& random = context.random;
 
-    Inserter agents(db, "QORDA_FIN.AGENTE",
+    Inserter agents(connection, "QORDA_FIN.AGENTE",
                     {"CODIGO_AGENTE", "NOME", "NOME_FANTASIA", "TIPO_PESSOA", "CGC_CPF",
                      "TIPO_COMISSAO", "PERCENTUAL_COMISSAO", "ATIVO"});
     constexpr const char* kRegions[] = {"SUL",      "SUDESTE", "CENTRO-OESTE", "NORTE",
@@ -152,7 +152,7 @@ void GenerateParties(Context& context) {
         context.agents.push_back(agent);
     }
 
-    Inserter customers(db, "QORDA_FIN.CLIENTE",
+    Inserter customers(connection, "QORDA_FIN.CLIENTE",
                        {"CODIGO_CLIENTE", "NOME_CLIENTE", "NOME_FANTASIA", "TIPO_PESSOA", "CGC_CPF",
                         "INSCRICAO_ESTADUAL", "ENDERECO", "BAIRRO", "CEP", "CIDADE", "UF", "PAIS",
                         "FONE", "SUFRAMA", "DATA_VALIDADE_SUFRAMA", "CODIGO_AGENTE", "ATIVO"});
@@ -212,7 +212,7 @@ void GenerateParties(Context& context) {
         context.customers.push_back(customer);
     }
 
-    Inserter carriers(db, "QORDA_VEN.TRANSPORTADORA",
+    Inserter carriers(connection, "QORDA_VEN.TRANSPORTADORA",
                       {"CODIGO_TRANSPORTADORA", "RAZAO_SOCIAL", "CGC", "INSCRICAO_ESTADUAL",
                        "ENDERECO", "CIDADE", "UF"});
     for (int t = 0; t < 10; ++t) {
@@ -222,7 +222,7 @@ void GenerateParties(Context& context) {
         context.carriers.push_back(t + 1);
     }
 
-    Inserter personnel(db, "QORDA_RH.FUNCIONARIO",
+    Inserter personnel(connection, "QORDA_RH.FUNCIONARIO",
                        {"CODIGO_FUNCIONARIO", "CODIGO_EMPRESA", "NOME", "CPF", "CARGO", "CNH",
                         "DATA_ADMISSAO", "ATIVO"});
     int employee = 0;

@@ -40,10 +40,10 @@ class PriceWriter {
 public:
     explicit PriceWriter(Context& context)
         : context_(context),
-          tables_(context.connection, "QORDA_VEN.TABELA_PRECO",
+          tables_(*context.connection, "QORDA_VEN.TABELA_PRECO",
                   {"SEQUENCIAL_TABELA_PRECO", "NUMERO_TABELA", "CODIGO_EMPRESA", "DESCRICAO",
                    "SITUACAO", "CANCELADO", "TIPO_PRECO", "DATA_INICIO", "DATA_FIM"}),
-          items_(context.connection, "QORDA_VEN.ITEM_PRECO",
+          items_(*context.connection, "QORDA_VEN.ITEM_PRECO",
                  {"SEQUENCIAL_ITEM_PRECO", "SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_PRODUTO",
                   "PRECO"}) {}
 

@@ -190,23 +190,23 @@ std::string Edition(int copy) {
 } // namespace
 
 void GenerateProducts(Context& context) {
-    sqlite3* db = context.connection;
-    Inserter lines(db, "QORDA_VEN.LINHA_PRODUTO", {"CODIGO_LINHA", "DESCRICAO"});
+    db::Connection& connection = *context.connection;
+    Inserter lines(connection, "QORDA_VEN.LINHA_PRODUTO", {"CODIGO_LINHA", "DESCRICAO"});
     for (const Named& l : kLines)
         lines.Row({l.code, l.description});
-    Inserter families(db, "QORDA_MAT.FAMILIA", {"CODIGO_FAMILIA", "DESCRICAO"});
+    Inserter families(connection, "QORDA_MAT.FAMILIA", {"CODIGO_FAMILIA", "DESCRICAO"});
     for (const Named& f : kFamilies)
         families.Row({f.code, f.description});
-    Inserter groups(db, "QORDA_MAT.GRUPO", {"CODIGO_GRUPO", "CODIGO_FAMILIA", "DESCRICAO"});
+    Inserter groups(connection, "QORDA_MAT.GRUPO", {"CODIGO_GRUPO", "CODIGO_FAMILIA", "DESCRICAO"});
     for (const Group& g : kGroups)
         groups.Row({g.code, g.family, g.description});
-    Inserter brands(db, "QORDA_MAT.MARCA", {"CODIGO_MARCA", "DESCRICAO"});
+    Inserter brands(connection, "QORDA_MAT.MARCA", {"CODIGO_MARCA", "DESCRICAO"});
     for (int b = 0; b < 10; ++b)
         brands.Row({b + 1, kBrands[b]});
 
-    Inserter materials(db, "QORDA_MAT.MATERIAL",
+    Inserter materials(connection, "QORDA_MAT.MATERIAL",
                        {"CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA"});
-    Inserter products(db, "QORDA_VEN.PRODUTO",
+    Inserter products(connection, "QORDA_VEN.PRODUTO",
                       {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "CODIGO_MATERIAL",
                        "CODIGO_MARCA", "CODIGO_LINHA", "CODIGO_FAMILIA", "CODIGO_GRUPO",
                        "ID_CLASSIFICACAO_FISCAL", "CODIGO_UNIDADE_MEDIDA",

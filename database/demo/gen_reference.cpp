@@ -105,28 +105,28 @@ constexpr Classification kClassifications[] = {
 } // namespace
 
 void GenerateReference(Context& context) {
-    Inserter states(context.connection, "QORDA_MAT.ESTADO",
+    Inserter states(*context.connection, "QORDA_MAT.ESTADO",
                     {"UF", "NOME", "CODIGO_IBGE", "ALIQUOTA_ICMS_INTERNA", "REGIAO"});
     for (const State& s : kStates) {
         states.Row({s.uf, s.name, s.ibge, s.icms, s.region});
         context.internalIcms[s.uf] = s.icms;
     }
-    Inserter units(context.connection, "QORDA_MAT.UNIDADE_MEDIDA",
+    Inserter units(*context.connection, "QORDA_MAT.UNIDADE_MEDIDA",
                    {"CODIGO_UNIDADE_MEDIDA", "DESCRICAO"});
     for (const Unit& u : kUnits)
         units.Row({u.code, u.description});
-    Inserter natures(context.connection, "QORDA_FIS.NATUREZA_OPERACAO",
+    Inserter natures(*context.connection, "QORDA_FIS.NATUREZA_OPERACAO",
                      {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO", "DESTACA_ICMS",
                       "TIPO_OPERACAO", "OBSERVACAO"});
     for (const Nature& n : kNatures)
         natures.Row({n.code, n.description, n.highlightIcms, "S", n.observation});
     Inserter classifications(
-        context.connection, "QORDA_FIS.CLASSIFICACAO_FISCAL",
+        *context.connection, "QORDA_FIS.CLASSIFICACAO_FISCAL",
         {"ID_CLASSIFICACAO_FISCAL", "CODIGO_CLASSIFICACAO", "CODIGO_NCM", "DESCRICAO"});
     for (const Classification& c : kClassifications)
         classifications.Row({c.id, c.code, c.ncm, c.description});
     // Every user may work with every company of the demo.
-    Inserter permissions(context.connection, "QORDA.USUARIO_EMPRESA",
+    Inserter permissions(*context.connection, "QORDA.USUARIO_EMPRESA",
                          {"USUARIO", "CODIGO_EMPRESA"});
     for (int company = 1; company <= 5; ++company)
         permissions.Row({"PUBLIC", company});

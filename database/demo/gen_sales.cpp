@@ -116,14 +116,14 @@ private:
 
 SalesWriter::SalesWriter(Context& context)
     : context_(context), random_(context.random),
-      loads_(context.connection, "QORDA_VEN.ROMANEIO",
+      loads_(*context.connection, "QORDA_VEN.ROMANEIO",
              {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_ROMANEIO", "CODIGO_MOTORISTA",
               "CODIGO_TRANSPORTADORA", "PLACA_VEICULO", "DISTRIBUIR", "SITUACAO"}),
-      orders_(context.connection, "QORDA_VEN.PEDIDO",
+      orders_(*context.connection, "QORDA_VEN.PEDIDO",
               {"SEQUENCIAL_PEDIDO", "NUMERO_PEDIDO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
                "CODIGO_AGENTE", "DATA_PEDIDO", "PEDIDO_CLIENTE", "SEQUENCIAL_ROMANEIO",
                "ORDEM_CARREGAMENTO", "SITUACAO"}),
-      invoices_(context.connection, "QORDA_VEN.NOTA_SAIDA",
+      invoices_(*context.connection, "QORDA_VEN.NOTA_SAIDA",
                 {"SEQUENCIAL_NOTA_SAIDA",
                  "NOTA_SAIDA",
                  "SERIE",
@@ -161,15 +161,15 @@ SalesWriter::SalesWriter(Context& context)
                  "OBSERVACOES",
                  "SELO_FISCAL",
                  "CANCELADA"}),
-      items_(context.connection, "QORDA_VEN.ITEM_SAIDA_PRODUTO",
+      items_(*context.connection, "QORDA_VEN.ITEM_SAIDA_PRODUTO",
              {"SEQUENCIAL_ITEM_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "ITEM", "SEQUENCIAL_PRODUTO",
               "CODIGO_NATUREZA_OPERACAO", "QUANTIDADE", "PESO_LIQUIDO", "PESO_BRUTO",
               "VALOR_UNITARIO", "TOTAL_ITEM", "ALIQUOTA_ICMS", "BASE_ICMS", "VALOR_ICMS",
               "ALIQUOTA_IPI", "VALOR_IPI", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_UNIDADE_MEDIDA",
               "CODIGO_UNIDADE_MEDIDA_FATURAM"}),
-      observations_(context.connection, "QORDA_VEN.NOTA_SAIDA_OBSERVACAO",
+      observations_(*context.connection, "QORDA_VEN.NOTA_SAIDA_OBSERVACAO",
                     {"SEQUENCIAL_NOTA_SAIDA", "SEQUENCIA", "OBSERVACAO"}),
-      instalments_(context.connection, "QORDA_FIN.PARCELA_NOTA_SAIDA",
+      instalments_(*context.connection, "QORDA_FIN.PARCELA_NOTA_SAIDA",
                    {"SEQUENCIAL_NOTA_SAIDA", "PARCELA", "DATA_VENCIMENTO", "VALOR"}) {
     for (const Product& p : context.products)
         if (p.active)

@@ -78,10 +78,10 @@ void Movements(Context& context, const Company& company, Inserter& movements, in
 } // namespace
 
 void GenerateStock(Context& context) {
-    Inserter lots(context.connection, "QORDA_PCP.LOTE_ENTRADA",
+    Inserter lots(*context.connection, "QORDA_PCP.LOTE_ENTRADA",
                   {"SEQUENCIAL_LOTE", "CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO",
                    "DATA_ENTRADA", "DATA_VALIDADE", "PESO", "QUANTIDADE", "CANCELADO", "EXPEDIDO"});
-    Inserter movements(context.connection, "QORDA_MAT.MOVIMENTO_ESTOQUE",
+    Inserter movements(*context.connection, "QORDA_MAT.MOVIMENTO_ESTOQUE",
                        {"SEQUENCIAL_MOVIMENTO", "CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO",
                         "CODIGO_MATERIAL", "DATA_MOVIMENTO", "TIPO_MOVIMENTO", "PESO",
                         "QUANTIDADE"});

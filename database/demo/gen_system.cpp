@@ -45,18 +45,18 @@ constexpr AccountingError kAccountingErrors[] = {
 } // namespace
 
 void GenerateSystem(Context& context) {
-    Inserter config(context.connection, "QORDA.CONFIG_QORDA",
+    Inserter config(*context.connection, "QORDA.CONFIG_QORDA",
                     {"ID_CONFIG", "NOME_INSTALACAO", "CALCULO_FATURAMENTO", "TABELA_PAUTA",
                      "CODIGO_EMPRESA_PADRAO", "CASAS_DECIMAIS_PRECO", "VERSAO_BANCO",
                      "DATA_ATUALIZACAO"});
     config.Row({1, "QORDA - DEMONSTRACAO", "METODO_C", context.pautaTable, 1, 4, "2024.06",
                 rtl::EncodeDate(2024, 6, 30)});
 
-    Inserter session(context.connection, "QORDA.QORDA_SESSION", {"NAME", "C_VALUE", "N_VALUE"});
+    Inserter session(*context.connection, "QORDA.QORDA_SESSION", {"NAME", "C_VALUE", "N_VALUE"});
     for (const SessionRow& row : kSessionRows)
         session.Row({row.name, row.value, row.order});
 
-    Inserter log(context.connection, "QORDA_FIS.LOG_CONTABILIZACAO",
+    Inserter log(*context.connection, "QORDA_FIS.LOG_CONTABILIZACAO",
                  {"SEQUENCIAL_LOG", "CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO",
                   "DESCRICAO_ERRO", "PENDENTE"});
     int sequential = 0;

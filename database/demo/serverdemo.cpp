@@ -1,12 +1,13 @@
 #include "database/serverdemo.h"
 
 #include "database/schema.h"
+#include "db/connection.h"
 #include "db/dberror.h"
 #include "db/pgconnection.h"
+#include "db/pgengine.h"
+#include "db/sqliteengine.h"
 #include "rtl/exceptions.h"
 #include "servercopy.h"
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -16,39 +17,34 @@ namespace {
 constexpr const char* kSchemas = "QORDA, QORDA_VEN, QORDA_MAT, QORDA_FIS, QORDA_FIN, QORDA_PCP, "
                                  "QORDA_RH";
 
-void Run(PGconn* connection, const std::string& sql, const std::string& context) {
-    PGresult* result = PQexec(connection, sql.c_str());
-    const auto status = PQresultStatus(result);
-    std::string message = PQresultErrorMessage(result);
-    PQclear(result);
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-        return;
-    while (!message.empty() && message.back() == '\n')
-        message.pop_back();
-    throw rtl::Exception(context + ": " + message);
+void Run(db::Connection& connection, const std::string& sql, const std::string& context) {
+    try {
+        connection.Execute(sql);
+    } catch (const db::EDatabaseError& e) {
+        throw rtl::Exception(context + ": " + e.EngineMessage());
+    }
 }
 
-bool HoldsSchemas(PGconn* connection) {
-    PGresult* result = PQexec(connection, "SELECT 1 FROM pg_namespace WHERE nspname IN ('qorda', "
-                                          "'qorda_ven', 'qorda_mat', 'qorda_fis', 'qorda_fin', "
-                                          "'qorda_pcp', 'qorda_rh')");
-    const bool holds = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0;
-    PQclear(result);
-    return holds;
+bool HoldsSchemas(db::Connection& connection) {
+    const auto found =
+        connection.TryPrepare("SELECT 1 FROM pg_namespace WHERE nspname IN ('qorda', "
+                              "'qorda_ven', 'qorda_mat', 'qorda_fis', 'qorda_fin', "
+                              "'qorda_pcp', 'qorda_rh')");
+    try {
+        return found && found->Step();
+    } catch (const db::EDatabaseError&) {
+        return false;
+    }
 }
 
-using SqlitePtr = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
-
-SqlitePtr BuildSource(const DemoOptions& options) {
-    sqlite3* raw = nullptr;
-    sqlite3_open(":memory:", &raw);
-    SqlitePtr source(raw, sqlite3_close_v2);
-    CreateSchema(source.get());
-    FillDemoData(source.get(), options);
+std::unique_ptr<db::Connection> BuildSource(const DemoOptions& options) {
+    auto source = db::CreateSqliteFile(":memory:");
+    CreateSchema(*source);
+    FillDemoData(*source, options);
     return source;
 }
 
-void Fill(PGconn* server, sqlite3* source, bool replace) {
+void Fill(db::Connection& server, db::Connection& source, bool replace) {
     if (replace)
         Run(server, std::string("DROP SCHEMA IF EXISTS ") + kSchemas + " CASCADE", "schema");
     CreateServerSchema(server);
@@ -58,7 +54,7 @@ void Fill(PGconn* server, sqlite3* source, bool replace) {
 // The planner knows nothing of freshly loaded tables until autovacuum gets to them, and guesses
 // row counts that send key lookups to full scans: the tables just filled are analysed at once,
 // so the first run already has the plans of a database in use.
-void AnalyseSchemas(PGconn* connection) {
+void AnalyseSchemas(db::Connection& connection) {
     Run(connection,
         "DO $$DECLARE t record; BEGIN FOR t IN SELECT schemaname, tablename FROM pg_tables "
         "WHERE schemaname IN ('qorda', 'qorda_ven', 'qorda_mat', 'qorda_fis', 'qorda_fin', "
@@ -69,7 +65,7 @@ void AnalyseSchemas(PGconn* connection) {
 
 } // namespace
 
-void CreateServerSchema(PGconn* server) {
+void CreateServerSchema(db::Connection& server) {
     Run(server, "CREATE EXTENSION IF NOT EXISTS orafce", "orafce");
     // The scripts' DATE is Oracle's (orafce's, with its time of day), whatever path the caller's
     // connection has: the server's own DATE would drop the time.
@@ -85,24 +81,27 @@ void CreateServerSchema(PGconn* server) {
 
 void CreateDemoServerDatabase(const std::string& uri, const DemoOptions& options, bool replace) {
     const auto source = BuildSource(options);
-    db::PgConnectionPtr server;
+    std::unique_ptr<db::Connection> server;
     try {
-        server = db::OpenServerConnection(uri);
+        server = std::make_unique<db::ServerConnection>(db::OpenServerConnection(uri));
     } catch (const db::EDatabaseError& e) {
         throw rtl::Exception(e.EngineMessage());
     }
-    if (!replace && HoldsSchemas(server.get()))
+    if (!replace && HoldsSchemas(*server))
         throw rtl::Exception("the server database already holds the demo schemas; use --force "
                              "to replace them");
-    Run(server.get(), "BEGIN", "transaction");
+    Run(*server, "BEGIN", "transaction");
     try {
-        Fill(server.get(), source.get(), replace);
+        Fill(*server, *source, replace);
     } catch (...) {
-        PQclear(PQexec(server.get(), "ROLLBACK"));
+        try {
+            server->Rollback();
+        } catch (const db::EDatabaseError&) {
+        }
         throw;
     }
-    Run(server.get(), "COMMIT", "transaction");
-    AnalyseSchemas(server.get());
+    Run(*server, "COMMIT", "transaction");
+    AnalyseSchemas(*server);
 }
 
 } // namespace qordadb

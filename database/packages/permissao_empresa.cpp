@@ -7,7 +7,6 @@
 #include "registration.h"
 #include "statement.h"
 
-#include "db/dialect.h"
 #include "db/packages.h"
 #include "rtl/exceptions.h"
 #include "rtl/strutils.h"
@@ -21,13 +20,13 @@ constexpr const char* kPermissionSql =
     "  FROM \"QORDA.USUARIO_EMPRESA\" "
     " WHERE UPPER(USUARIO) IN (?1, 'PUBLIC')";
 
-rtl::Variant Permission(sqlite3* connection, db::Args args) {
+rtl::Variant Permission(db::Connection& connection, db::Args args) {
     if (args.empty() || args.size() > 2)
         throw rtl::Exception("PERMISSAO_EMPRESA: informe a empresa e, opcionalmente, o usuário");
     if (args[0].IsNull())
         return rtl::Variant(0);
-    const std::string user = rtl::UpperCase(
-        rtl::Trim(args.size() == 2 ? args[1].AsString() : db::ConnectionUser(connection)));
+    const std::string user =
+        rtl::UpperCase(rtl::Trim(args.size() == 2 ? args[1].AsString() : connection.User()));
     Statement query(connection, kPermissionSql);
     query.Bind(1, rtl::Variant(user));
     query.Bind(2, rtl::Variant(args[0].AsFloat()));

@@ -15,7 +15,8 @@ namespace qordadb::packages {
 
 namespace {
 
-rtl::Variant Translate(sqlite3* connection, const rtl::Variant& raw, const rtl::Variant& language) {
+rtl::Variant Translate(db::Connection& connection, const rtl::Variant& raw,
+                       const rtl::Variant& language) {
     for (const std::string_view sql : ErrorTextQueries()) {
         auto query = Statement::TryPrepare(connection, sql);
         if (!query)
@@ -30,14 +31,15 @@ rtl::Variant Translate(sqlite3* connection, const rtl::Variant& raw, const rtl::
 } // namespace
 
 void RegisterPkgErro() {
-    db::AddPackageFunction(
-        "QORDA.PKG_ERRO.MENSAGEM_ERRO", -1, [](sqlite3* connection, db::Args args) -> rtl::Variant {
-            if (args.empty() || args.size() > 2)
-                throw rtl::Exception("ORA-06553: PLS-306: wrong number or "
-                                     "types of arguments in call to "
-                                     "'MENSAGEM_ERRO'");
-            return Translate(connection, args[0], args.size() == 2 ? args[1] : rtl::Variant());
-        });
+    db::AddPackageFunction("QORDA.PKG_ERRO.MENSAGEM_ERRO", -1,
+                           [](db::Connection& connection, db::Args args) -> rtl::Variant {
+                               if (args.empty() || args.size() > 2)
+                                   throw rtl::Exception("ORA-06553: PLS-306: wrong number or "
+                                                        "types of arguments in call to "
+                                                        "'MENSAGEM_ERRO'");
+                               return Translate(connection, args[0],
+                                                args.size() == 2 ? args[1] : rtl::Variant());
+                           });
 }
 
 } // namespace qordadb::packages

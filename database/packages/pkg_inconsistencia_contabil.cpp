@@ -14,7 +14,7 @@ namespace qordadb::packages {
 void RegisterPkgInconsistenciaContabil() {
     db::AddPackageProcedure(
         "QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0,
-        [](sqlite3* connection, db::Args) {
+        [](db::Connection& connection, db::Args) {
             Statement(connection,
                       "INSERT INTO \"QORDA_FIS.INCONSISTENCIA_CONTABILIZACAO\" "
                       "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
@@ -28,7 +28,7 @@ void RegisterPkgInconsistenciaContabil() {
         });
     db::AddPackageProcedure(
         "QORDA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0,
-        [](sqlite3* connection, db::Args) {
+        [](db::Connection& connection, db::Args) {
             Statement(connection,
                       "UPDATE \"QORDA_FIS.LOG_CONTABILIZACAO\" SET PENDENTE = 0 WHERE PENDENTE = 2")
                 .Execute();

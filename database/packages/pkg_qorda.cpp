@@ -27,11 +27,12 @@ rtl::Variant CompanyCode(const rtl::Variant& value) {
 } // namespace
 
 void RegisterPkgQorda() {
-    db::AddPackageFunction("QORDA.PKG_QORDA.GET_EMPRESA", 0, [](sqlite3* connection, db::Args) {
-        return db::ConnectionValue(connection, kEmpresaKey);
-    });
+    db::AddPackageFunction("QORDA.PKG_QORDA.GET_EMPRESA", 0,
+                           [](db::Connection& connection, db::Args) {
+                               return db::ConnectionValue(connection, kEmpresaKey);
+                           });
     db::AddPackageProcedure("QORDA.PKG_QORDA.SET_EMPRESA", 1,
-                            [](sqlite3* connection, db::Args args) {
+                            [](db::Connection& connection, db::Args args) {
                                 db::ConnectionValue(connection, kEmpresaKey) = CompanyCode(args[0]);
                             });
 }

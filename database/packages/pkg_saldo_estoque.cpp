@@ -26,7 +26,7 @@ double DayCount(const rtl::Variant& value) {
     return value.Type() == rtl::VarType::DateTime ? value.AsDateTime().value : value.AsFloat();
 }
 
-std::vector<db::Row> Balance(sqlite3* connection, db::Args args) {
+std::vector<db::Row> Balance(db::Connection& connection, db::Args args) {
     if (args[0].IsNull() || args[2].IsNull())
         return {db::Row{rtl::Variant(0.0), rtl::Variant(0.0)}};
     Statement query(connection, kBalanceSql);

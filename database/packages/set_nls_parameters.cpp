@@ -10,9 +10,10 @@
 namespace qordadb::packages {
 
 void RegisterSetNlsParameters() {
-    db::AddPackageProcedure("QORDA.SET_NLS_PARAMETERS", 0, [](sqlite3* connection, db::Args) {
-        db::ConnectionValue(connection, "QORDA.SET_NLS_PARAMETERS") = rtl::Variant(true);
-    });
+    db::AddPackageProcedure(
+        "QORDA.SET_NLS_PARAMETERS", 0, [](db::Connection& connection, db::Args) {
+            db::ConnectionValue(connection, "QORDA.SET_NLS_PARAMETERS") = rtl::Variant(true);
+        });
 }
 
 } // namespace qordadb::packages

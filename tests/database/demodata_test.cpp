@@ -3,6 +3,7 @@
 
 #include "database/demodata.h"
 #include "database/schema.h"
+#include "db/sqliteengine.h"
 #include "rtl/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ Connection MemoryDemo(int scale) {
     sqlite3* raw = nullptr;
     sqlite3_open(":memory:", &raw);
     Connection connection(raw);
-    qordadb::CreateSchema(raw);
-    qordadb::FillDemoData(raw, {.scale = scale});
+    db::SqliteConnection file(raw, db::SqliteConnection::Hold::View);
+    qordadb::CreateSchema(file);
+    qordadb::FillDemoData(file, {.scale = scale});
     return connection;
 }
 

@@ -1,5 +1,6 @@
 // The packages, called the way the library calls them: through statements of the dialect.
 
+#include "db/sqliteengine.h"
 #include "schemadb.h"
 
 #include "db/dberror.h"
@@ -44,9 +45,10 @@ TEST_P(PkgQorda, SetNlsParametersIsRecorded) {
                              "dual")
                       .AsString(),
                   "1");
-    else
-        EXPECT_EQ(db::ConnectionValue(database.Handle(), "QORDA.SET_NLS_PARAMETERS"),
-                  rtl::Variant(true));
+    else {
+        db::SqliteConnection file(database.Handle(), db::SqliteConnection::Hold::View);
+        EXPECT_EQ(db::ConnectionValue(file, "QORDA.SET_NLS_PARAMETERS"), rtl::Variant(true));
+    }
 }
 
 TEST_P(PkgErro, TranslatesKnownMessagesAndKeepsUnknownOnes) {

@@ -1,3 +1,5 @@
+#include "db/pgengine.h"
+#include "db/sqliteengine.h"
 #include "schemadb.h"
 
 #include "db/dberror.h"
@@ -212,14 +214,16 @@ TEST_P(Schema, ASecondCreationFailsAndChangesNothing) {
             PGconn* server = database_->ServerHandle();
             PQclear(PQexec(server, "BEGIN"));
             try {
-                qordadb::CreateServerSchema(server);
+                db::ServerConnection engine(server);
+                qordadb::CreateServerSchema(engine);
             } catch (...) {
                 PQclear(PQexec(server, "ROLLBACK"));
                 throw;
             }
             PQclear(PQexec(server, "ROLLBACK"));
         } else {
-            qordadb::CreateSchema(database_->Handle());
+            db::SqliteConnection file(database_->Handle(), db::SqliteConnection::Hold::View);
+            qordadb::CreateSchema(file);
         }
         FAIL() << "the schema was created twice";
     } catch (const rtl::Exception& e) {

@@ -4,11 +4,13 @@
 // on the test server with the schema and the server's own objects. Suites parametrised over
 // db::Target run on both.
 
-#include "database/serverdemo.h"
 #include "database/schema.h"
+#include "database/serverdemo.h"
 #include "db/database.h"
 #include "db/dialect.h"
+#include "db/pgengine.h"
 #include "db/query.h"
+#include "db/sqliteengine.h"
 #include "db/target.h"
 #include "rtl/strutils.h"
 #include "scratchserver.h"
@@ -48,7 +50,8 @@ public:
                                            " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object OR "
                                            "unique_violation THEN NULL; END $$");
                 Admin(admin.get(), "BEGIN");
-                qordadb::CreateServerSchema(admin.get());
+                db::ServerConnection server(admin.get());
+                qordadb::CreateServerSchema(server);
                 Admin(admin.get(), "COMMIT");
             }
             database_.SetParam("SERVER NAME", user.empty() ? scratch_->Uri()
@@ -57,7 +60,8 @@ public:
             return;
         }
         connection_ = db::OpenConnection(":memory:", true);
-        qordadb::CreateSchema(connection_.get());
+        db::SqliteConnection file(connection_.get(), db::SqliteConnection::Hold::View);
+        qordadb::CreateSchema(file);
         database_.SetHandle(connection_.get());
         if (!user.empty())
             db::SetConnectionUser(connection_.get(), rtl::UpperCase(user));

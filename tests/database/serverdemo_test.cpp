@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/pgconnection.h"
 #include "db/query.h"
 #include "rtl/exceptions.h"
 #include "scratchserver.h"

@@ -131,7 +131,7 @@ TEST(Databases, ObjectsRegisteredAfterBindingAreInstalledOnUse) {
     db::TDatabase database("Base_Tardia");
     database.SetHandle(connection.get());
     db::AddPackageFunction("QORDA.PKG_TARDIO.VALOR", 0,
-                           [](sqlite3*, db::Args) { return rtl::Variant(77); });
+                           [](db::Connection&, db::Args) { return rtl::Variant(77); });
     db::TQuery q("Base_Tardia");
     q.SQL().SetText("SELECT QORDA.PKG_TARDIO.VALOR FROM DUAL");
     q.Open();

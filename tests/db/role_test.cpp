@@ -1,5 +1,6 @@
 // SET ROLE ... IDENTIFIED BY: checked against the deployment setting, the password never shown.
 
+#include "db/sqliteengine.h"
 #include "testobjects.h"
 
 #include "db/dberror.h"
@@ -35,8 +36,10 @@ protected:
 TEST_P(Roles, TheRightPasswordEnablesTheRole) {
     EXPECT_NO_THROW(Exec("SET ROLE QORDA_USER IDENTIFIED BY \"Sen#a-Certa\""));
     EXPECT_NO_THROW(Exec("set role qorda_user identified by :senha", {{"senha", "Sen#a-Certa"}}));
-    if (!OnServer()) // the embedded engine keeps the enabled role with its connection
-        EXPECT_EQ(db::ConnectionValue(connection_.get(), "SESSION_ROLE").AsString(), "QORDA_USER");
+    if (!OnServer()) { // the embedded engine keeps the enabled role with its connection
+        db::SqliteConnection file(connection_.get(), db::SqliteConnection::Hold::View);
+        EXPECT_EQ(db::ConnectionValue(file, "SESSION_ROLE").AsString(), "QORDA_USER");
+    }
 }
 
 TEST_P(Roles, AWrongPasswordFailsWithoutShowingIt) {

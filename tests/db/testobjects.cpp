@@ -1,4 +1,5 @@
 #include "testobjects.h"
+#include "db/connection.h"
 
 #include "db/packages.h"
 #include "rtl/datetime.h"
@@ -87,28 +88,29 @@ void DbFixture::OpenServer(const std::string& uri) {
 
 void RegisterTestObjects() {
     static const bool registered = [] {
-        db::AddPackageFunction("QORDA.PKG_TESTE.GET_EMPRESA", 0, [](sqlite3* c, db::Args) {
+        db::AddPackageFunction("QORDA.PKG_TESTE.GET_EMPRESA", 0, [](db::Connection& c, db::Args) {
             return db::ConnectionValue(c, "EMPRESA");
         });
-        db::AddPackageProcedure("qorda.pkg_teste.set_empresa", 1, [](sqlite3* c, db::Args a) {
-            db::ConnectionValue(c, "EMPRESA") = rtl::Variant(a[0].AsInteger());
-        });
-        db::AddPackageFunction("QORDA.PKG_TESTE.DOBRO", 1, [](sqlite3*, db::Args a) {
+        db::AddPackageProcedure(
+            "qorda.pkg_teste.set_empresa", 1, [](db::Connection& c, db::Args a) {
+                db::ConnectionValue(c, "EMPRESA") = rtl::Variant(a[0].AsInteger());
+            });
+        db::AddPackageFunction("QORDA.PKG_TESTE.DOBRO", 1, [](db::Connection&, db::Args a) {
             return rtl::Variant(a[0].AsFloat() * 2);
         });
-        db::AddPackageProcedure("QORDA.PKG_TESTE.FALHA", 1, [](sqlite3*, db::Args a) {
+        db::AddPackageProcedure("QORDA.PKG_TESTE.FALHA", 1, [](db::Connection&, db::Args a) {
             throw rtl::Exception(a[0].AsString());
         });
-        db::AddPackageProcedure("QORDA.PKG_TESTE.LIMPA", 0, [](sqlite3* c, db::Args) {
-            sqlite3_exec(c, "DELETE FROM \"QORDA.CONFIG_QORDA\"", nullptr, nullptr, nullptr);
+        db::AddPackageProcedure("QORDA.PKG_TESTE.LIMPA", 0, [](db::Connection& c, db::Args) {
+            c.Execute("DELETE FROM \"QORDA.CONFIG_QORDA\"");
         });
-        db::AddPackageFunction("QORDA.TESTE_SOMA", 2, [](sqlite3*, db::Args a) {
+        db::AddPackageFunction("QORDA.TESTE_SOMA", 2, [](db::Connection&, db::Args a) {
             return rtl::Variant(a[0].AsInteger() + a[1].AsInteger());
         });
         db::TableFunction saldo;
         saldo.columns = {"PESO", "QUANTIDADE"};
         saldo.argCount = 4;
-        saldo.rows = [](sqlite3*, db::Args a) {
+        saldo.rows = [](db::Connection&, db::Args a) {
             std::vector<db::Row> rows;
             if (a[2].AsFloat() != 0)
                 rows.push_back({rtl::Variant(a[2].AsFloat() * 1.5),

@@ -1,7 +1,8 @@
 #include "enginefixture.h"
+#include "db/pgengine.h"
 
-#include "database/serverdemo.h"
 #include "database/schema.h"
+#include "database/serverdemo.h"
 #include "db/dialect.h"
 
 #include <libpq-fe.h>
@@ -51,7 +52,8 @@ EngineDatabase::EngineDatabase(db::Target backend) {
         const std::unique_ptr<PGconn, void (*)(PGconn*)> admin(PQconnectdb(server_->Uri().c_str()),
                                                                PQfinish);
         RunOnServer(admin.get(), "BEGIN", PGRES_COMMAND_OK);
-        qordadb::CreateServerSchema(admin.get());
+        db::ServerConnection server(admin.get());
+        qordadb::CreateServerSchema(server);
         RunOnServer(admin.get(), qordadb::ServerDdl(kServerRows), PGRES_COMMAND_OK);
         RunOnServer(admin.get(), "COMMIT", PGRES_COMMAND_OK);
     }

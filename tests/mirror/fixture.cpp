@@ -1,9 +1,11 @@
 #include "fixture.h"
+#include "db/connection.h"
+#include "db/sqliteengine.h"
 
 #include "mirror/U_ImprimirEspelhoMorvelo.h"
 
-#include "database/serverdemo.h"
 #include "database/schema.h"
+#include "database/serverdemo.h"
 #include "datamodule/U_Datamodule_Library.h"
 #include "db/query.h"
 #include "textprint/hooks.h"
@@ -51,13 +53,14 @@ MirrorFixture::MirrorFixture(db::Target backend)
         database_.SetParam("SERVER NAME", scratch_->Uri());
         database_.Open();
         ExecNative("BEGIN");
-        qordadb::CreateServerSchema(database_.ServerHandle());
+        qordadb::CreateServerSchema(database_.Engine());
         ExecNative("COMMIT");
         // The library shares the host's session, as DBSync binds it.
         module_->Database1.SetServerHandle(database_.ServerHandle());
     } else {
         connection_ = db::OpenConnection(":memory:", true);
-        qordadb::CreateSchema(connection_.get());
+        db::SqliteConnection file(connection_.get(), db::SqliteConnection::Hold::View);
+        qordadb::CreateSchema(file);
         database_.SetHandle(connection_.get());
         module_->Database1.SetHandle(connection_.get());
     }

@@ -1,7 +1,9 @@
 #include "fixture.h"
+#include "db/pgengine.h"
+#include "db/sqliteengine.h"
 
-#include "database/serverdemo.h"
 #include "database/schema.h"
+#include "database/serverdemo.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -105,7 +107,8 @@ BancoVEN119::BancoVEN119(const std::string& name, db::Target backend, const std:
                                              " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object "
                                              "OR unique_violation THEN NULL; END $$");
             RunOnServer(admin.get(), "BEGIN");
-            qordadb::CreateServerSchema(admin.get());
+            db::ServerConnection server(admin.get());
+            qordadb::CreateServerSchema(server);
             RunOnServer(admin.get(), qordadb::ServerDdl(Rows("'2023-03-15'")));
             RunOnServer(admin.get(), "COMMIT");
         }
@@ -114,7 +117,8 @@ BancoVEN119::BancoVEN119(const std::string& name, db::Target backend, const std:
         database_.Open();
         return;
     }
-    qordadb::CreateSchema(file_.Handle());
+    db::SqliteConnection file(file_.Handle(), db::SqliteConnection::Hold::View);
+    qordadb::CreateSchema(file);
     Exec(Rows("45000"));
     database_.SetHandle(file_.Handle());
 }

@@ -7,7 +7,9 @@
 
 #include <string>
 
-struct sqlite3;
+namespace db {
+class Connection;
+}
 
 namespace qordadb {
 
@@ -15,8 +17,9 @@ struct DemoOptions {
     int scale = 1; // multiplies the products and the invoices (for benchmarks)
 };
 
-// Fills a connection that holds the schema and no rows. Raises rtl::Exception on failure.
-void FillDemoData(sqlite3* connection, const DemoOptions& options);
+// Fills a connection to a SQLite file that holds the schema and no rows. Raises rtl::Exception on
+// failure.
+void FillDemoData(db::Connection& connection, const DemoOptions& options);
 
 // Creates the database file `path` with the schema and the demo data. The file is built under a
 // temporary name in the same folder and renamed into place only when complete, so a failure

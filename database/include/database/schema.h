@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3;
+namespace db {
+class Connection;
+}
 
 namespace qordadb {
 
@@ -20,9 +22,9 @@ struct SchemaScript {
 // The scripts of database/schema, embedded at build time.
 std::span<const SchemaScript> SchemaScripts();
 
-// Runs every script on the connection inside one transaction. On failure nothing is left
-// behind and rtl::Exception is raised naming the script and carrying the engine's message.
-void CreateSchema(sqlite3* connection);
+// Runs every script on a connection to a SQLite file inside one savepoint. On failure nothing is
+// left behind and rtl::Exception is raised naming the script and carrying the engine's message.
+void CreateSchema(db::Connection& connection);
 
 // The PostgreSQL scripts run after the schema scripts on a server (database/packages/postgres).
 std::span<const SchemaScript> ServerScripts();

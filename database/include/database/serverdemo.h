@@ -5,15 +5,17 @@
 
 #include "database/demodata.h"
 
-#include <libpq-fe.h>
-
 #include <string>
+
+namespace db {
+class Connection;
+}
 
 namespace qordadb {
 
 // Creates the seven schemas, their tables and views and the server's own objects (per-session
 // tables, packages) on a server connection, in the caller's transaction.
-void CreateServerSchema(PGconn* server);
+void CreateServerSchema(db::Connection& server);
 
 // Raises rtl::Exception when the server already holds the schemas (unless `replace`), or on any
 // failure; messages never repeat the URI.

@@ -1,6 +1,5 @@
 #include "db/connectionstate.h"
 
-#include "db/packages.h"
 #include "db/sqllexer.h"
 
 #include <cstdlib>
@@ -120,11 +119,3 @@ ConnectionState& State(sqlite3* connection) {
 }
 
 } // namespace db::detail
-
-namespace db {
-
-rtl::Variant& ConnectionValue(sqlite3* connection, const std::string& key) {
-    return detail::State(connection).values[sql::AsciiUpper(key)];
-}
-
-} // namespace db

@@ -1,7 +1,11 @@
 #include "db/database.h"
 
+#include "db/connection.h"
+#include "db/dataset.h"
 #include "db/dberror.h"
-#include "db/query.h"
+#include "db/dialect.h"
+#include "db/pgengine.h"
+#include "db/sqliteengine.h"
 #include "db/sqllexer.h"
 #include "rtl/strutils.h"
 
@@ -77,15 +81,14 @@ void TDatabase::Open() {
     if (path.empty())
         throw EDatabaseError("Database '" + databaseName_ + "' has no SERVER NAME parameter", "");
     if (IsServerUri(path)) {
-        ownedServer_ = OpenServerConnection(path, params_.Values("PASSWORD"));
-        server_ = ownedServer_.get();
+        engine_ = std::make_unique<ServerConnection>(
+            OpenServerConnection(path, params_.Values("PASSWORD")));
     } else {
-        owned_ = OpenConnection(path, false);
-        handle_ = owned_.get();
-        const std::string user = rtl::Trim(params_.Values("USER NAME"));
-        if (!user.empty())
-            SetConnectionUser(handle_, rtl::UpperCase(user));
+        auto file = OpenSqlite(path, false);
+        SetUser(file->Handle());
+        engine_ = std::move(file);
     }
+    owns_ = true;
     if (!AfterConnect)
         return;
     try {
@@ -102,15 +105,12 @@ void TDatabase::Close() {
 
 void TDatabase::Disconnect() {
     CloseDataSets();
-    if (handle_ != nullptr)
-        ReleaseCachedStatements(handle_);
-    handle_ = nullptr;
-    owned_.reset();
-    // A borrowed session stays known while its owner holds it: the owner forgets it when it
-    // closes it (PgCloser, or a host's ReleaseServerSession). Forgetting it here, when the library
-    // lets go of it (LibExit), made the host's next DBSync take it for a SQLite handle.
-    server_ = nullptr;
-    ownedServer_.reset();
+    // A bound file handle gets back the statements prepared on it. A borrowed session stays known
+    // while its owner holds it: the owner forgets it when it closes it (PgCloser, or a host's
+    // ReleaseServerSession). Forgetting it here, when the library lets go of it (LibExit), made
+    // the host's next DBSync take it for a SQLite handle.
+    engine_.reset();
+    owns_ = false;
 }
 
 void TDatabase::SetServerHandle(PGconn* handle) {
@@ -118,34 +118,55 @@ void TDatabase::SetServerHandle(PGconn* handle) {
     if (handle == nullptr)
         return;
     PrepareServerSession(handle);
-    server_ = handle;
+    engine_ = std::make_unique<ServerConnection>(handle);
 }
 
 void TDatabase::SetHandle(sqlite3* handle) {
     Disconnect();
     if (handle == nullptr)
         return;
-    InstallDialect(handle);
-    handle_ = handle;
+    engine_ = BindSqlite(handle);
+    SetUser(handle);
+}
+
+void TDatabase::SetUser(sqlite3* handle) const {
     const std::string user = rtl::Trim(params_.Values("USER NAME"));
     if (!user.empty())
-        SetConnectionUser(handle_, rtl::UpperCase(user));
+        SetConnectionUser(handle, rtl::UpperCase(user));
+}
+
+sqlite3* TDatabase::Handle() const {
+    return engine_ ? SqliteHandle(*engine_) : nullptr;
+}
+
+PGconn* TDatabase::ServerHandle() const {
+    return engine_ ? db::ServerHandle(*engine_) : nullptr;
+}
+
+Target TDatabase::Backend() const {
+    return engine_ ? engine_->Dialect() : Target::SQLite;
+}
+
+Connection& TDatabase::Engine() const {
+    if (!engine_)
+        throw EDatabaseError("Database '" + databaseName_ + "' is not connected", "");
+    return *engine_;
 }
 
 void TDatabase::CloseDataSets() {
     // Closing detaches, so work on a copy.
     const auto open = dataSets_;
-    for (TQuery* query : open)
+    for (DataSet* query : open)
         query->Close();
     dataSets_.clear();
 }
 
-void TDatabase::AttachDataSet(TQuery* query) {
+void TDatabase::AttachDataSet(DataSet* query) {
     if (std::find(dataSets_.begin(), dataSets_.end(), query) == dataSets_.end())
         dataSets_.push_back(query);
 }
 
-void TDatabase::DetachDataSet(TQuery* query) {
+void TDatabase::DetachDataSet(DataSet* query) {
     std::erase(dataSets_, query);
 }
 

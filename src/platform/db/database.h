@@ -4,19 +4,22 @@
 // path) and then runs AfterConnect. Every database registers itself by name; queries find it
 // through Session::FindDatabase, matched without regard to case.
 
-#include "db/dialect.h"
-#include "db/pgconnection.h"
 #include "db/target.h"
 #include "rtl/stringlist.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+typedef struct pg_conn PGconn;
+
 namespace db {
 
-class TQuery;
+class Connection;
+class DataSet;
 
 class TDatabase {
 public:
@@ -34,7 +37,7 @@ public:
     void SetParamsText(std::string_view text);
     void SetParam(std::string_view name, std::string_view value);
 
-    bool Connected() const { return handle_ != nullptr || server_ != nullptr; }
+    bool Connected() const { return engine_ != nullptr; }
     void SetConnected(bool connected);
     // Opens a connection of its own from Params (no-op when connected), then runs AfterConnect.
     // A SERVER NAME that is a postgresql:// URI opens a server connection, its password from the
@@ -46,35 +49,38 @@ public:
 
     // Binds a foreign handle (nullptr releases it). The dialect is installed on it.
     void SetHandle(sqlite3* handle);
-    sqlite3* Handle() const { return handle_; }
     // Binds a host's server connection (nullptr releases it); the session is set up for the
     // dialect.
     void SetServerHandle(PGconn* handle);
-    PGconn* ServerHandle() const { return server_; }
-    bool OwnsHandle() const { return owned_ != nullptr || ownedServer_ != nullptr; }
+    // The bound or opened handle of each engine, for the host's hand-over (DBSync); nullptr when
+    // the connection is on the other engine or there is none.
+    sqlite3* Handle() const;
+    PGconn* ServerHandle() const;
+    bool OwnsHandle() const { return owns_; }
     // The engine the statements are rewritten for.
-    Target Backend() const { return server_ != nullptr ? Target::PostgreSQL : Target::SQLite; }
+    Target Backend() const;
+    // The connection the statements run on; raises EDatabaseError while not connected.
+    Connection& Engine() const;
 
     std::function<void(TDatabase&)> AfterConnect;
 
     void CloseDataSets();
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
 
-    // Used by TQuery while it is open.
-    void AttachDataSet(TQuery* query);
-    void DetachDataSet(TQuery* query);
+    // Used by a query while it is open.
+    void AttachDataSet(DataSet* query);
+    void DetachDataSet(DataSet* query);
 
 private:
     void CheckInactive(const char* what) const;
     void Disconnect();
+    void SetUser(sqlite3* handle) const;
 
     std::string databaseName_;
     rtl::TStringList params_;
-    ConnectionPtr owned_;
-    sqlite3* handle_ = nullptr;
-    PgConnectionPtr ownedServer_;
-    PGconn* server_ = nullptr;
-    std::vector<TQuery*> dataSets_;
+    std::unique_ptr<Connection> engine_;
+    bool owns_ = false;
+    std::vector<DataSet*> dataSets_;
 };
 
 namespace Session {

@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/oraclefunctions.h"
 #include "db/packageregistry.h"
+#include "db/sqlitepackages.h"
 #include "rtl/outputfile.h"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ void SetRolePasswordProvider(RolePasswordProvider provider) {
 void CheckRolePassword(sqlite3* connection, const std::string& role, bool hasPassword,
                        const std::string& password, const std::string& statement) {
     VerifyRolePassword(role, hasPassword, password, statement);
-    ConnectionValue(connection, "SESSION_ROLE") = rtl::Variant(role);
+    detail::State(connection).values["SESSION_ROLE"] = rtl::Variant(role);
 }
 
 void VerifyRolePassword(const std::string& role, bool hasPassword, const std::string& password,

@@ -1,6 +1,6 @@
 #include "db/field.h"
 
-#include "db/query.h"
+#include "db/dataset.h"
 #include "rtl/exceptions.h"
 #include "rtl/format.h"
 

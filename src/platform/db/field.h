@@ -10,13 +10,14 @@
 
 namespace db {
 
+class DataSet;
 class TQuery;
 
 enum class TFieldType { Unknown, Integer, Float, String, DateTime, Blob };
 
 class TField {
 public:
-    TField(TQuery* owner, int index, std::string name, TFieldType type)
+    TField(DataSet* owner, int index, std::string name, TFieldType type)
         : owner_(owner), index_(index), name_(std::move(name)), type_(type) {}
 
     const std::string& FieldName() const { return name_; }
@@ -45,7 +46,7 @@ public:
 private:
     friend class TQuery;
 
-    TQuery* owner_;
+    DataSet* owner_;
     int index_;
     std::string name_;
     TFieldType type_;

@@ -1,13 +1,13 @@
 #pragma once
 // The registry behind packages.h, as the rewriter and the connection set-up see it.
 
-#include "db/packages.h"
-
-#include <sqlite3.h>
+#include "db/packagetypes.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::detail {
 
@@ -24,11 +24,15 @@ struct PackageObject {
     std::string tableSchema; // declaration of the table function's virtual table
 };
 
+// Adds an object (its name as given; the upper-case and engine names are made here). An object
+// of the same name replaces the earlier one for new lookups.
+void AddPackageObject(PackageObject object);
 // nullptr when no object has that name (any case).
 const PackageObject* FindPackageObject(std::string_view qualifiedName);
 // Grows with every registration; a connection compares it with what it installed.
 std::size_t PackageGeneration();
-// Installs the objects registered since `installedUpTo` and advances it.
-void InstallPackages(sqlite3* connection, std::size_t& installedUpTo);
+// The objects registered since `installedUpTo`, which advances past them. They stay alive for
+// the process: a replaced object is still what connections that installed it call.
+std::vector<std::shared_ptr<const PackageObject>> PackageObjectsSince(std::size_t& installedUpTo);
 
 } // namespace db::detail

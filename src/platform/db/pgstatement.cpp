@@ -54,10 +54,12 @@ std::string FloatText(double value) {
 // Oracle converts implicitly; an empty text is NULL.
 class Binds {
 public:
-    Binds(const std::vector<rtl::Variant>& values, const std::string& sql) {
+    // `bytes`, where given, marks the values that are bytes whatever they hold.
+    Binds(const std::vector<rtl::Variant>& values, const std::string& sql,
+          const std::vector<bool>* bytes = nullptr) {
         texts_.reserve(values.size());
         for (std::size_t i = 0; i < values.size(); ++i)
-            Add(values[i], Referenced(sql, i + 1));
+            Add(values[i], Referenced(sql, i + 1), bytes != nullptr && (*bytes)[i]);
         for (std::size_t i = 0; i < texts_.size(); ++i)
             pointers_.push_back(null_[i] ? nullptr : texts_[i].c_str());
     }
@@ -89,7 +91,7 @@ private:
         return false;
     }
 
-    void Add(const rtl::Variant& value, bool referenced) {
+    void Add(const rtl::Variant& value, bool referenced, bool asBytes) {
         Oid type = 0;
         std::string text;
         bool null = false;
@@ -122,7 +124,9 @@ private:
             break;
         }
         // Bytes that are no text (an image read from a blob) travel as they are, as bytea.
-        const bool bytes = value.Type() == rtl::VarType::Text && !ServerText(text);
+        const bool bytes = value.Type() == rtl::VarType::Text && (asBytes || !ServerText(text));
+        if (bytes)
+            null = false;
         if (bytes)
             type = kBytea;
         lengths_.push_back(static_cast<int>(text.size()));
@@ -244,8 +248,9 @@ private:
 };
 
 PgResultPtr Execute(PGconn* connection, const std::string& sql,
-                    const std::vector<rtl::Variant>& values, const std::string& text) {
-    const Binds binds(values, sql);
+                    const std::vector<rtl::Variant>& values, const std::string& text,
+                    const std::vector<bool>* bytes = nullptr) {
+    const Binds binds(values, sql, bytes);
     if (Preparable(sql)) {
         if (const auto cache = StatementsOf(connection))
             return PreparedRun(connection, *cache, sql, binds, text).Run();
@@ -321,6 +326,21 @@ rtl::Variant ReadValue(const PGresult* result, int row, int column, TFieldType t
 }
 
 } // namespace
+
+PgResultPtr PgRun(PGconn* connection, const std::string& sql,
+                  const std::vector<rtl::Variant>& values, const std::vector<bool>& bytes,
+                  const std::string& text) {
+    return Execute(connection, sql, values, text, &bytes);
+}
+
+TFieldType PgColumnType(PGconn* connection, const PGresult* result, int column) {
+    return FieldTypeOf(connection, PQftype(result, column));
+}
+
+rtl::Variant PgValue(PGconn* connection, const PGresult* result, int row, int column) {
+    return ReadValue(result, row, column, PgColumnType(connection, result, column),
+                     PQftype(result, column));
+}
 
 ResultRows PgSelect(PGconn* connection, const std::string& sql,
                     const std::vector<rtl::Variant>& values, const std::string& text) {

@@ -3,6 +3,7 @@
 // the server can infer from, anonymous blocks inside a savepoint. Failures raise EDatabaseError
 // with the statement as the caller wrote it.
 
+#include "db/pgsession.h"
 #include "db/resultrows.h"
 #include "db/rewriter.h"
 #include "rtl/variant.h"
@@ -13,6 +14,15 @@
 #include <vector>
 
 namespace db::detail {
+
+// Runs one statement with its binds (`bytes` marks the binds that are bytes) and returns its
+// result; a failure raises.
+PgResultPtr PgRun(PGconn* connection, const std::string& sql,
+                  const std::vector<rtl::Variant>& values, const std::vector<bool>& bytes,
+                  const std::string& text);
+// A result column's field type, and a value of it as TQuery reads it.
+TFieldType PgColumnType(PGconn* connection, const PGresult* result, int column);
+rtl::Variant PgValue(PGconn* connection, const PGresult* result, int row, int column);
 
 ResultRows PgSelect(PGconn* connection, const std::string& sql,
                     const std::vector<rtl::Variant>& values, const std::string& text);

@@ -4,6 +4,7 @@
 // skipped), one per name without regard to case. Open materialises every row; navigation moves
 // over them. With cached updates, Edit/Post/Cancel change only the rows in memory.
 
+#include "db/dataset.h"
 #include "db/field.h"
 #include "db/fieldindex.h"
 #include "db/params.h"
@@ -17,19 +18,16 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace db {
 
 class TDatabase;
 
-class TQuery {
+class TQuery final : public DataSet {
 public:
     explicit TQuery(std::string databaseName = {});
     TQuery(const TQuery&) = delete;
     TQuery& operator=(const TQuery&) = delete;
-    ~TQuery();
+    ~TQuery() override;
 
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string name);
@@ -46,7 +44,7 @@ public:
     // Running.
     void Open();
     void ExecSQL();
-    void Close();
+    void Close() override;
     bool Active() const { return active_; }
     void SetActive(bool active);
     long long RowsAffected() const { return rowsAffected_; }
@@ -78,27 +76,19 @@ public:
     void Cancel();
 
 private:
-    friend class TField;
-    const rtl::Variant& CurrentValue(int column) const;
-    void SetCurrentValue(int column, rtl::Variant value);
-
     void SqlChanged();
     void CheckActive() const;
     void CheckBrowse();
     TDatabase& ConnectedDatabase();
     const Rewritten& CurrentRewrite(Target target);
-    void OpenOnServer(TDatabase& database);
-    void ExecOnServer(TDatabase& database);
-    void Adopt(detail::ResultRows rows);
+    void Adopt(detail::ResultRows& rows);
     void Opened(TDatabase& database);
     const std::vector<rtl::Variant>& BindValues();
-    void Materialise(sqlite3* connection, sqlite3_stmt* statement);
 
     std::string databaseName_;
     TSQLStrings sql_;
     TParams params_;
     bool paramsDirty_ = true;
-    std::string text_; // the statement text as last run
     std::shared_ptr<const Rewritten> rewritten_;
     std::size_t rewrittenGeneration_ = 0;
     Target rewrittenTarget_ = Target::SQLite;
@@ -107,17 +97,13 @@ private:
     TDatabase* database_ = nullptr; // while active
     bool active_ = false;
     std::vector<TField> fields_;
-    detail::FieldIndex fieldIndex_;    // fields_ by name, built at the first lookup
-    std::vector<rtl::Variant> values_; // rowCount_ * fields_.size(), row after row
-    std::size_t rowCount_ = 0;
-    std::size_t cursor_ = 0;
+    detail::FieldIndex fieldIndex_; // fields_ by name, built at the first lookup
+    detail::ResultRows rows_;       // what the engine hands over, kept for its capacity
     bool eof_ = true;
     bool bof_ = true;
     long long rowsAffected_ = 0;
 
     bool cachedUpdates_ = false;
-    bool editing_ = false;
-    std::vector<rtl::Variant> editBuffer_;
 };
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "db/tablefunctionmodule.h"
 
 #include "db/packageregistry.h"
+#include "db/sqliteengine.h"
 #include "db/sqlvalue.h"
 
 #include <memory>
@@ -95,7 +96,8 @@ int Filter(sqlite3_vtab_cursor* base, int present, const char*, int argc, sqlite
             cursor->args[static_cast<std::size_t>(arg)] = ValueToVariant(argv[next++]);
     cursor->position = 0;
     try {
-        sqlite3* connection = static_cast<Table*>(base->pVtab)->connection;
+        SqliteConnection connection(static_cast<Table*>(base->pVtab)->connection,
+                                    SqliteConnection::Hold::View);
         cursor->rows = object.table.rows(connection, cursor->args);
     } catch (const std::exception& e) {
         sqlite3_free(base->pVtab->zErrMsg);

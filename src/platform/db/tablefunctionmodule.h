@@ -3,7 +3,7 @@
 // arguments are hidden columns, so "FROM fn(a, b)" passes a and b, and its rows come from the
 // function each time the statement runs it.
 
-#include "db/packages.h"
+#include "db/packagetypes.h"
 
 #include <sqlite3.h>
 

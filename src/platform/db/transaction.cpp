@@ -1,10 +1,8 @@
 #include "db/transaction.h"
 
+#include "db/connection.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "db/pgfault.h"
-#include "db/pgsession.h"
-#include "db/statementrunner.h"
 
 #include <exception>
 
@@ -16,13 +14,11 @@ Transaction::Transaction(TDatabase& database) : database_(database) {
                              "BEGIN");
     // The server only warns about a BEGIN inside a transaction, and this one's ROLLBACK would then
     // undo the outer work: a transaction inside another is refused on both engines alike.
-    PGconn* server = database_.ServerHandle();
-    const bool inside = server != nullptr ? PQtransactionStatus(server) != PQTRANS_IDLE
-                                          : sqlite3_get_autocommit(database_.Handle()) == 0;
-    if (inside)
+    Connection& engine = database_.Engine();
+    if (engine.InTransaction())
         throw EDatabaseError("A transaction is already open on '" + database_.DatabaseName() + "'",
                              "BEGIN");
-    Run(server != nullptr ? "BEGIN" : "BEGIN IMMEDIATE");
+    engine.Begin();
     open_ = true;
 }
 
@@ -30,26 +26,14 @@ Transaction::~Transaction() {
     if (!open_)
         return;
     try {
-        Run("ROLLBACK");
+        database_.Engine().Rollback();
     } catch (const std::exception&) {
     }
 }
 
 void Transaction::Commit() {
-    Run("COMMIT");
+    database_.Engine().Commit();
     open_ = false;
-}
-
-void Transaction::Run(const char* statement) const {
-    if (PGconn* server = database_.ServerHandle()) {
-        const detail::PgResultPtr result(PQexec(server, statement));
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-            RaiseStatementError(server, result.get(), statement);
-        return;
-    }
-    sqlite3* file = database_.Handle();
-    if (sqlite3_exec(file, statement, nullptr, nullptr, nullptr) != SQLITE_OK)
-        detail::RaiseEngineError(file, statement);
 }
 
 } // namespace db

@@ -23,8 +23,6 @@ public:
     void Commit();
 
 private:
-    void Run(const char* statement) const;
-
     TDatabase& database_;
     bool open_ = false;
 };
