@@ -10,6 +10,7 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,6 +136,54 @@ TEST_F(Output, PrinterDialogCancelPrintsNothingAndAcceptPrintsAllPages) {
     EXPECT_TRUE(rpt.Print());
     EXPECT_EQ(PdfPageCount(path("range.pdf")), 1);
     EXPECT_TRUE(PdfText(path("range.pdf")).contains(QStringLiteral("Relatório")));
+}
+
+// A data source whose rows run out in a failure, as a lost connection does half-way.
+class FailingAfter : public report::MemoryDataSource {
+public:
+    FailingAfter(const report::MemoryDataSource& rows, std::size_t good)
+        : report::MemoryDataSource(rows), good_(good) {}
+    void First() override {
+        read_ = 0;
+        MemoryDataSource::First();
+    }
+    void Next() override {
+        if (++read_ >= good_) {
+            throw rtl::Exception("the connection was lost");
+        }
+        MemoryDataSource::Next();
+    }
+
+private:
+    std::size_t good_;
+    std::size_t read_ = 0;
+};
+
+TEST_F(Output, AReportFailingHalfWayIntoAFileLeavesTheOldFile) {
+    const QString file = path("printer.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    FailingAfter failing(data, 100); // past the first pages
+    rpt.SetDataPipeline(&failing);
+    rpt.SetDeviceType(report::dtPrinter);
+    rpt.SetAllowPrintToFile(true);
+    const print::ScopedPrintDialog toFile([&](const print::PrintRequest&) {
+        return std::optional(print::PrintTarget{.port = file.toStdString()});
+    });
+    EXPECT_THROW(rpt.Print(), rtl::Exception);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the old file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"printer.pdf"})
+        << "nothing is left beside it";
+
+    // The same report without the failure replaces it whole.
+    rpt.SetDataPipeline(&data);
+    EXPECT_TRUE(rpt.Print());
+    EXPECT_EQ(PdfPageCount(file), static_cast<int>(rpt.Generate().Pages.size()));
 }
 
 // The queues of a small office, as a spooler reports them. No job reaches it: the tests below

@@ -9,12 +9,15 @@
 #include "report/textshapes.h"
 #include "report/units.h"
 #include "rtl/exceptions.h"
+#include "rtl/outputfile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 
+#include <functional>
 #include <optional>
 
 namespace report {
@@ -115,6 +118,34 @@ private:
     int pageNo_ = 0;
 };
 
+// Paints the pages `fill` gives on the printer. A printer that prints into a file writes beside
+// it and puts the file in place only once every page is painted: a report that fails half-way
+// leaves the old file, never the first half of a new one.
+void PaintOnPrinter(QPrinter& printer, const std::function<void(PaintingSink&)>& fill) {
+    CheckQueue(printer);
+    const QString target = printer.outputFileName();
+    std::optional<rtl::OutputFile> file;
+    if (!target.isEmpty()) {
+        file.emplace(target.toStdString());
+        printer.setOutputFileName(QString::fromStdString(file->WritingPath()));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (file) {
+            printer.setOutputFileName(target);
+        }
+    });
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    {
+        // The painter closes the file before it is put in place, or dropped on a failure.
+        PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+        fill(sink);
+        sink.Finish();
+    }
+    if (file) {
+        file->Commit();
+    }
+}
+
 } // namespace
 
 void SetUpPrinter(QPrinter& printer, const PaperSize& paper) {
@@ -172,21 +203,15 @@ bool PrintToPrinter(Report& report) {
 }
 
 void PrintReport(Report& report, QPrinter& printer) {
-    CheckQueue(printer);
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
-    report.Generate(sink);
-    sink.Finish();
+    PaintOnPrinter(printer, [&report](PaintingSink& sink) { report.Generate(sink); });
 }
 
 void PrintDocument(const Document& document, QPrinter& printer) {
-    CheckQueue(printer);
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    PaintingSink sink(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
-    for (const Page& page : document.Pages) {
-        sink.AddPage(page);
-    }
-    sink.Finish();
+    PaintOnPrinter(printer, [&document](PaintingSink& sink) {
+        for (const Page& page : document.Pages) {
+            sink.AddPage(page);
+        }
+    });
 }
 
 QImage RenderPage(const Document& document, int pageIndex, double dpi) {
