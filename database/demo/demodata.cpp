@@ -27,24 +27,20 @@ void FillDemoData(db::Connection& connection, const DemoOptions& options) {
     context.connection = &connection;
     context.scale = options.scale;
     context.firstDay = rtl::EncodeDate(2024, 1, 2);
-    demo::Exec(connection, "SAVEPOINT demo_data");
     try {
-        demo::GenerateReference(context);
-        demo::GenerateCompanies(context);
-        demo::GenerateProducts(context);
-        demo::GenerateParties(context);
-        demo::GeneratePrices(context);
-        demo::GenerateSales(context);
-        demo::GenerateStock(context);
-        demo::GenerateSystem(context);
-    } catch (...) {
-        try {
-            connection.Execute("ROLLBACK TO demo_data; RELEASE demo_data");
-        } catch (const db::EDatabaseError&) {
-        }
-        throw;
+        connection.InSavepoint("demo_data", [&context] {
+            demo::GenerateReference(context);
+            demo::GenerateCompanies(context);
+            demo::GenerateProducts(context);
+            demo::GenerateParties(context);
+            demo::GeneratePrices(context);
+            demo::GenerateSales(context);
+            demo::GenerateStock(context);
+            demo::GenerateSystem(context);
+        });
+    } catch (const db::EDatabaseError& e) {
+        throw rtl::Exception("demo data: " + e.EngineMessage() + connection.SystemReason());
     }
-    demo::Exec(connection, "RELEASE demo_data");
 }
 
 void CreateDemoDatabase(const std::string& path, const DemoOptions& options) {

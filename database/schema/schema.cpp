@@ -21,18 +21,14 @@ void Exec(db::Connection& connection, const char* sql, const std::string& contex
 } // namespace
 
 void CreateSchema(db::Connection& connection) {
-    Exec(connection, "SAVEPOINT create_schema", "schema");
     try {
-        for (const SchemaScript& script : SchemaScripts())
-            Exec(connection, script.sql, std::string("schema script ") + script.name);
-    } catch (...) {
-        try {
-            connection.Execute("ROLLBACK TO create_schema; RELEASE create_schema");
-        } catch (const db::EDatabaseError&) {
-        }
-        throw;
+        connection.InSavepoint("create_schema", [&connection] {
+            for (const SchemaScript& script : SchemaScripts())
+                Exec(connection, script.sql, std::string("schema script ") + script.name);
+        });
+    } catch (const db::EDatabaseError& e) {
+        throw rtl::Exception("schema: " + e.EngineMessage());
     }
-    Exec(connection, "RELEASE create_schema", "schema");
 }
 
 } // namespace qordadb

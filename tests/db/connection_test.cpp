@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/transaction.h"
 #include "rtl/datetime.h"
+#include "rtl/exceptions.h"
 #include "rtl/format.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,23 @@ TEST_P(Connections, ASavepointUndoesOnlyWhatFollowsIt) {
     EXPECT_EQ(Codes(), "2 ");
     EXPECT_THROW(Engine().Savepoint("x; DELETE FROM QORDA_FIS.EMPRESA"), db::EDatabaseError);
     EXPECT_THROW(Engine().Savepoint(""), db::EDatabaseError);
+    EXPECT_EQ(Codes(), "2 ");
+}
+
+TEST_P(Connections, WorkInASavepointStaysWholeOrNotAtAll) {
+    {
+        db::Transaction transaction(*database_);
+        Engine().InSavepoint(
+            "keep", [this] { Exec("DELETE FROM QORDA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"); });
+        EXPECT_THROW(Engine().InSavepoint("undo",
+                                          [this] {
+                                              Exec("DELETE FROM QORDA_FIS.EMPRESA "
+                                                   "WHERE CODIGO_EMPRESA = 2");
+                                              throw rtl::Exception("half-way");
+                                          }),
+                     rtl::Exception);
+        transaction.Commit();
+    }
     EXPECT_EQ(Codes(), "2 ");
 }
 

@@ -40,4 +40,20 @@ void Connection::RollbackToSavepoint(std::string_view name) {
     Execute(Checked("ROLLBACK TO SAVEPOINT " + std::string(name), name));
 }
 
+void Connection::InSavepoint(std::string_view name, const std::function<void()>& work) {
+    Savepoint(name);
+    try {
+        work();
+    } catch (...) {
+        // The failure that led here is the one to report.
+        try {
+            RollbackToSavepoint(name);
+            ReleaseSavepoint(name);
+        } catch (const EDatabaseError&) {
+        }
+        throw;
+    }
+    ReleaseSavepoint(name);
+}
+
 } // namespace db

@@ -11,6 +11,7 @@
 #include "rtl/variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -103,6 +104,9 @@ public:
     void Savepoint(std::string_view name);
     void ReleaseSavepoint(std::string_view name);
     void RollbackToSavepoint(std::string_view name);
+    // Runs `work` inside the savepoint `name`: released when `work` returns; when it raises, what
+    // it did is rolled back, the savepoint released, and the exception goes on.
+    void InSavepoint(std::string_view name, const std::function<void()>& work);
 
     virtual std::unique_ptr<BulkLoader> Load(const std::string& table,
                                              const std::vector<std::string>& columns) = 0;
